@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "../platform/ImageControl.h"
+#include "../platform/TThread.h"
+
+// Softens the outlines of the moons and the line between their lit and dark sides: every pixel
+// that is not background but touches background along a row or column is replaced by the
+// average of its four direct neighbours. Two passes run in place over the picture, the first
+// top to bottom and left to right, the second bottom to top and right to left.
+//
+// Threading: each pass splits the interior rows into one band per worker and joins every worker
+// before the next pass starts. A band reads the rows just outside it as they were when the pass
+// began (copies taken before the workers start), so a frame depends on the picture and the
+// worker count only, never on how the threads happen to be scheduled.
+class TAntiAliasing {
+public:
+    class CThread1 : public TThread {
+    public:
+        CThread1(TAntiAliasing* owner, std::int32_t rowFrom, std::int32_t rowTo)
+            : owner(owner), rowFrom(rowFrom), rowTo(rowTo) {}
+
+    protected:
+        void Execute() override { owner->forwardPass(rowFrom, rowTo); }
+
+    private:
+        TAntiAliasing* owner;
+        std::int32_t rowFrom; // first row of the band
+        std::int32_t rowTo;   // row just after the band
+    };
+
+    class CThread2 : public TThread {
+    public:
+        CThread2(TAntiAliasing* owner, std::int32_t rowFrom, std::int32_t rowTo)
+            : owner(owner), rowFrom(rowFrom), rowTo(rowTo) {}
+
+    protected:
+        void Execute() override { owner->backwardPass(rowFrom, rowTo); }
+
+    private:
+        TAntiAliasing* owner;
+        std::int32_t rowFrom; // row just above the band
+        std::int32_t rowTo;   // last row of the band
+    };
+
+    TAntiAliasing(ImageControl* image, std::int32_t background, int threadCount);
+
+    // Both passes over the whole picture, then a repaint request.
+    void smooth();
+
+    // Pass 1 over the rows rowFrom <= y < rowTo.
+    void forwardPass(std::int32_t rowFrom, std::int32_t rowTo);
+    // Pass 2 over the rows rowFrom < y <= rowTo.
+    void backwardPass(std::int32_t rowFrom, std::int32_t rowTo);
+
+    bool isEdge(const std::uint32_t* above, const std::uint32_t* current,
+                const std::uint32_t* below, int x) const;
+
+    const std::int32_t threadCount;
+    const std::int32_t background;
+    ImageControl* const image;
+
+private:
+    // Band i of both passes is the rows bandStart(i) + 1 to bandStart(i + 1).
+    int bandStart(int band, int height) const;
+    void freezeBandNeighbours(int width, int height);
+    // Row y as a band whose rows are [first, last] sees it: live inside the band, frozen outside.
+    const std::uint32_t* neighbourRow(int y, int first, int last);
+    void average(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
+                 int x) const;
+
+    std::vector<std::uint32_t> frozenPixels;   // the rows next to each band, as the pass began
+    std::vector<const std::uint32_t*> frozen;  // by row number; null for rows not frozen
+};

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "Timer.h"
+
+// What the scene needs of the system it runs on, besides its image control and its threads.
+// Each toolkit shell provides one; tests and the renderer use the headless one.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Workers per pass: the logical processors reported at start-up.
+    virtual int processorCount() const = 0;
+
+    // Full path of the running executable.
+    virtual std::string executablePath() const = 0;
+
+    // Separator between the folders of a path on this system.
+    virtual char pathSeparator() const = 0;
+
+    // A per-user string setting, read only: the value, or "" when it or its key is missing.
+    virtual std::string readUserString(const std::string& key, const std::string& name) const = 0;
+
+    // True when a file (not a folder) exists at the path, following symbolic links.
+    virtual bool fileExists(const std::string& path) const = 0;
+
+    // True when a new file can be created in the folder.
+    virtual bool folderWritable(const std::string& folder) const = 0;
+
+    virtual std::string readFile(const std::string& path, std::size_t maxBytes) const = 0;
+
+    // Replaces the file at `path` by `bytes` as one step: a failed or interrupted write leaves
+    // the old file whole. A read-only or hidden file is replaced too. Throws on failure with a
+    // message naming the file and the system's reason.
+    virtual void replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+
+    // A timer that calls `onTick` on the GUI thread every `interval` while enabled. It starts
+    // disabled.
+    virtual std::unique_ptr<Timer> createTimer(TimerInterval interval, TimerCallback onTick) = 0;
+};

@@ -1,0 +1,20 @@
+#include "XdgUserStrings.h"
+
+#include <cstdlib>
+
+std::string xdgConfigHome() {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && configHome[0] == '/')
+        return configHome;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.config";
+    return "";
+}
+
+std::string xdgUserString(const std::string& key, const std::string& name) {
+    if (key != "\\Control Panel\\Desktop" || name != "Orvane.ini")
+        return "";
+    const std::string folder = xdgConfigHome();
+    return folder.empty() ? "" : folder + "/orvane/Orvane.ini";
+}

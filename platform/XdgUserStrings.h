@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// The Linux stand-in for the per-user registry. Linux has no registry; what the Windows build
+// reads from HKEY_CURRENT_USER answers here from the user's XDG configuration folder:
+//
+//   "\Control Panel\Desktop" value "Orvane.ini"  ->  $XDG_CONFIG_HOME/orvane/Orvane.ini
+//
+// ($XDG_CONFIG_HOME defaulting to ~/.config, and ignored unless absolute, as the XDG base
+// directory rules say). Every other value is missing, as an unset registry value would be.
+std::string xdgUserString(const std::string& key, const std::string& name);
+
+// $XDG_CONFIG_HOME, or ~/.config; "" when neither can be found.
+std::string xdgConfigHome();

@@ -1,0 +1,91 @@
+#include "HeadlessPlatform.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "../StandardFiles.h"
+#include "../TThread.h"
+#include "../XdgUserStrings.h"
+
+namespace {
+std::string runningExecutable() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+} // namespace
+
+class HeadlessPlatform::HeadlessTimer : public Timer {
+public:
+    HeadlessTimer(HeadlessPlatform& owner, TimerInterval interval, TimerCallback onTick)
+        : owner(owner), schedule(interval), onTick(std::move(onTick)) {
+        owner.timers.push_back(this);
+    }
+    ~HeadlessTimer() override { std::erase(owner.timers, this); }
+
+    void setEnabled(bool enabled) override {
+        if (enabled && !schedule.running())
+            schedule.start(TickSchedule::Clock::now());
+        else if (!enabled)
+            schedule.stop();
+    }
+    bool enabled() const override { return schedule.running(); }
+
+    HeadlessPlatform& owner;
+    TickSchedule schedule;
+    TimerCallback onTick;
+};
+
+HeadlessPlatform::HeadlessPlatform()
+    : processors(TThread::processorCount()), exePath(runningExecutable()) {}
+
+std::string HeadlessPlatform::readUserString(const std::string& key,
+                                             const std::string& name) const {
+    const auto found = userStrings.find({key, name});
+    if (found != userStrings.end())
+        return found->second;
+    return useUserStandIn ? xdgUserString(key, name) : "";
+}
+
+bool HeadlessPlatform::fileExists(const std::string& path) const {
+    return standardFiles::fileExists(path);
+}
+
+bool HeadlessPlatform::folderWritable(const std::string& folder) const {
+    return standardFiles::folderWritable(folder);
+}
+
+std::string HeadlessPlatform::readFile(const std::string& path, std::size_t maxBytes) const {
+    return standardFiles::readFile(path, maxBytes);
+}
+
+void HeadlessPlatform::replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    standardFiles::replaceFile(path, bytes);
+}
+
+std::unique_ptr<Timer> HeadlessPlatform::createTimer(TimerInterval interval,
+                                                     TimerCallback onTick) {
+    return std::make_unique<HeadlessTimer>(*this, interval, std::move(onTick));
+}
+
+void HeadlessPlatform::fireDueTimers(TickSchedule::Clock::time_point now) {
+    // A handler may disable or delete timers, so walk a copy and skip the ones that went away.
+    const auto snapshot = timers;
+    for (HeadlessTimer* timer : snapshot)
+        if (std::find(timers.begin(), timers.end(), timer) != timers.end() &&
+            timer->schedule.takeTick(now))
+            timer->onTick();
+}
+
+void HeadlessPlatform::runFor(TickSchedule::Clock::duration duration) {
+    const auto end = TickSchedule::Clock::now() + duration;
+    for (auto now = TickSchedule::Clock::now(); now < end; now = TickSchedule::Clock::now()) {
+        fireDueTimers(now);
+        auto wake = end;
+        for (HeadlessTimer* timer : timers)
+            if (auto due = timer->schedule.due())
+                wake = std::min(wake, *due);
+        std::this_thread::sleep_until(wake);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../Platform.h"
+#include "../TickSchedule.h"
+
+// The platform without a window system: the renderer's, and the tests' (which set each answer).
+// By default it answers as a Linux desktop does: the logical processors, the executable's path,
+// the per-user stand-in for the registry, and the real file system.
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform();
+
+    int processorCount() const override { return processors; }
+    std::string executablePath() const override { return exePath; }
+    char pathSeparator() const override { return '/'; }
+    std::string readUserString(const std::string& key, const std::string& name) const override;
+    bool fileExists(const std::string& path) const override;
+    bool folderWritable(const std::string& folder) const override;
+    std::string readFile(const std::string& path, std::size_t maxBytes) const override;
+    void replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
+    std::unique_ptr<Timer> createTimer(TimerInterval interval, TimerCallback onTick) override;
+
+    // Runs the ticks of this platform's enabled timers that are due at `now`, one per timer.
+    void fireDueTimers(TickSchedule::Clock::time_point now);
+
+    // Runs the timers in real time for `duration`, sleeping between ticks.
+    void runFor(TickSchedule::Clock::duration duration);
+
+    // Answers that tests set. An entry in userStrings replaces the stand-in for that value.
+    int processors;
+    std::string exePath;
+    std::map<std::pair<std::string, std::string>, std::string> userStrings;
+    bool useUserStandIn = true;
+
+private:
+    class HeadlessTimer;
+    std::vector<HeadlessTimer*> timers;
+};

@@ -1,0 +1,42 @@
+#include <algorithm>
+
+#include "../platform/Random.h"
+#include "TOrvane.h"
+
+namespace {
+constexpr int radiusDivisor = 7;   // the largest radius is a seventh of the picture's smaller side
+constexpr int depthRange = 1000;   // centres lie at depths -500 to 499
+constexpr int depthOffset = 500;
+} // namespace
+
+void TOrvane::setMoonCount(std::int32_t count) {
+    count = std::clamp(count, 0, maximumMoonCount);
+    moons.clear(); // every old moon is freed, also when the count stays the same
+    moons.reserve(count);
+    for (std::int32_t i = 0; i < count; ++i)
+        moons.push_back(std::make_unique<COrvane>());
+}
+
+void TOrvane::layoutMoons() {
+    height = image->height();
+    width = image->width();
+    image->setPictureSize(width, height);
+    clearPicture();
+
+    const int maximumRadius = std::min(width, height) / radiusDivisor;
+    for (auto& moon : moons) {
+        // The draws come in a fixed order, so that one seed always gives the same moons.
+        const std::int32_t z = Random(depthRange) - depthOffset;
+        const std::int32_t y = Random(height);
+        const std::int32_t x = Random(width);
+        const std::int32_t radius = Random(maximumRadius);
+        const std::int32_t red = Random(256);
+        const std::int32_t green = Random(256);
+        const std::int32_t blue = Random(256);
+        moon->colour = red * 65536 + green * 256 + blue;
+        moon->radius = radius;
+        moon->centre = {x, y, z};
+    }
+    sunPosition = {width / 2, height / 2, 0};
+    buildBuffers();
+}

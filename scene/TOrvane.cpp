@@ -1,0 +1,51 @@
+#include "TOrvane.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+
+#include "../platform/Random.h"
+
+double sunAngle = 0.0;
+
+namespace {
+constexpr double sunStep = 0.05;      // radians per frame
+constexpr double sunDepthSwing = 500; // the sun's depth runs from -500 to 500
+constexpr int sunEdgeMargin = 10;     // the sun turns this many pixels short of each edge
+} // namespace
+
+TOrvane::TOrvane(ImageControl* image, bool timerEnabled, Platform& platform)
+    : image(image), platform(platform) {
+    findSettingsPath();
+    loadSettings();
+    Randomize();
+    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, platform.processorCount());
+    timer = platform.createTimer(std::chrono::milliseconds(frameIntervalMs), [this] { timerTick(); });
+    timer->setEnabled(timerEnabled);
+    layoutMoons();
+}
+
+// The timer goes first, so that no tick can reach a scene that is being taken apart.
+TOrvane::~TOrvane() { timer.reset(); }
+
+void TOrvane::clearPicture() {
+    const int pictureWidth = image->pictureWidth();
+    for (int y = 0; y < image->pictureHeight(); ++y) {
+        std::uint32_t* row = image->scanLine(y);
+        std::fill(row, row + pictureWidth, 0u);
+    }
+}
+
+void TOrvane::step() {
+    const double hw = width / 2;
+    sunPosition.z = static_cast<std::int32_t>(std::sin(sunAngle) * sunDepthSwing);
+    sunPosition.x = static_cast<std::int32_t>(hw + std::cos(sunAngle) * (hw - sunEdgeMargin));
+    sunPosition.y = height / 2;
+    sunAngle += sunStep;
+
+    clearPicture();
+    shadeMoons();
+    antiAliasing->smooth();
+    if (showSun)
+        drawSun();
+}

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../antialiasing/TAntiAliasing.h"
+#include "../platform/ImageControl.h"
+#include "../platform/Platform.h"
+#include "../platform/TThread.h"
+#include "../platform/Timer.h"
+
+// The sun's orbit angle in radians, shared by every scene in the process: each frame of any
+// scene moves the sun of all of them. Starts at 0.0, grows by 0.05 a frame, never wraps.
+extern double sunAngle;
+
+// The scene: moons, sun, per-pixel buffers and settings, drawn into one image control.
+//
+// The moons stand still between layouts, so everything about them that does not depend on the
+// sun is computed once per layout into the per-pixel buffers; a frame then only lights each
+// covered pixel from the sun, smooths the edges and marks the sun.
+class TOrvane {
+public:
+    struct CVector3D {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t z = 0;
+        bool operator==(const CVector3D&) const = default;
+    };
+
+    struct COrvane {
+        std::int32_t colour = 0; // 0x00RRGGBB
+        std::int32_t radius = 0;
+        CVector3D centre;
+    };
+
+    // A worker of the shading pass: shades the rows rowFrom <= y < rowTo.
+    class CThread : public TThread {
+    public:
+        CThread(TOrvane* scene, std::int32_t rowFrom, std::int32_t rowTo)
+            : scene(scene), rowFrom(rowFrom), rowTo(rowTo) {}
+
+    protected:
+        void Execute() override { scene->shadeRows(rowFrom, rowTo); }
+
+    private:
+        TOrvane* scene;
+        std::int32_t rowFrom;
+        std::int32_t rowTo;
+    };
+
+    // A damaged settings file can hold any count; the scene keeps within 0 to this many moons,
+    // forty times what the settings dialog offers, so that such a file cannot exhaust memory.
+    static constexpr std::int32_t maximumMoonCount = 10000;
+    static constexpr std::int32_t defaultMoonCount = 100;
+    static constexpr int frameIntervalMs = 40;
+
+    TOrvane(ImageControl* image, bool timerEnabled, Platform& platform);
+    ~TOrvane();
+    TOrvane(const TOrvane&) = delete;
+    TOrvane& operator=(const TOrvane&) = delete;
+
+    int getMoonCount() const { return static_cast<int>(moons.size()); }
+    void setMoonCount(std::int32_t count);
+    bool getShowSun() const { return showSun; }
+    void setShowSun(bool value) { showSun = value; }
+
+    void layoutMoons();
+    void step();
+    void timerTick() { step(); }
+    void loadSettings();
+    void saveSettings();
+
+    // The rendering passes.
+    void buildBuffers();
+    void shadeMoons();
+    void shadeRows(std::int32_t rowFrom, std::int32_t rowTo);
+    void drawSun();
+
+    // The scene's state. Tests and the renderer read it; only the operations above change it,
+    // and only buildBuffers writes the per-pixel buffers.
+    bool showSun = true;
+    std::int32_t height = 0;
+    std::int32_t width = 0;
+    std::string settingsPath;
+    std::unique_ptr<TAntiAliasing> antiAliasing;
+    ImageControl* image;
+    std::unique_ptr<Timer> timer;
+    std::vector<std::unique_ptr<COrvane>> moons;
+    std::vector<CVector3D> pixelCentre;
+    std::vector<CVector3D> pixelNormal;
+    std::vector<double> pixelNormalLength;
+    std::vector<std::uint8_t> pixelRed;
+    std::vector<std::uint8_t> pixelGreen;
+    std::vector<std::uint8_t> pixelBlue;
+    std::vector<std::int32_t> depthBuffer;
+    CVector3D sunPosition;
+
+private:
+    void findSettingsPath();
+    void clearPicture();
+
+    Platform& platform;
+};

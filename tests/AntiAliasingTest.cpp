@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "Oracle.h"
+#include "antialiasing/Bands.h"
+#include "antialiasing/TAntiAliasing.h"
+#include "platform/headless/HeadlessImage.h"
+
+namespace {
+constexpr std::uint32_t white = 0xFFFFFF;
+
+struct Smoothing {
+    Smoothing(int width, int height, int threads) : image(width, height), pass(&image, 0, threads) {
+        image.setPictureSize(width, height);
+    }
+    std::uint32_t& at(int x, int y) { return image.scanLine(y)[x]; }
+    HeadlessImage image;
+    TAntiAliasing pass;
+};
+} // namespace
+
+TEST(AntiAliasing, WorkedFiveByFiveExampleReadsRewrittenNeighbours) {
+    // . . . . .
+    // . . . . .
+    // . . C W .     C any colour, W white
+    // . . . . .
+    // . . . . .
+    Smoothing s(5, 5, 1);
+    s.at(2, 2) = 0x123456;
+    s.at(3, 2) = white;
+    s.pass.forwardPass(1, 4);
+    EXPECT_EQ(s.at(2, 2), 0x3F3F3Fu); // (white) / 4 = 63
+    EXPECT_EQ(s.at(3, 2), 0x0F0F0Fu); // reads the new left neighbour: 63 / 4 = 15
+    s.pass.backwardPass(0, 3);
+    EXPECT_EQ(s.at(3, 2), 0x0F0F0Fu);
+    EXPECT_EQ(s.at(2, 2), 0x030303u); // reads the new right neighbour: 15 / 4 = 3
+}
+
+TEST(AntiAliasing, SmoothRunsBothPassesAndAsksForARepaint) {
+    Smoothing s(5, 5, 1);
+    s.at(2, 2) = 0x123456;
+    s.at(3, 2) = white;
+    s.pass.smooth();
+    EXPECT_EQ(s.at(2, 2), 0x030303u);
+    EXPECT_EQ(s.at(3, 2), 0x0F0F0Fu);
+    EXPECT_EQ(s.image.invalidations, 1);
+}
+
+TEST(AntiAliasing, LonePixelBecomesBackground) {
+    Smoothing s(3, 3, 1);
+    s.at(1, 1) = white;
+    s.pass.smooth();
+    EXPECT_EQ(s.at(1, 1), 0u);
+}
+
+TEST(AntiAliasing, InteriorAndBackgroundPixelsAndBordersStay) {
+    // A 7x7 picture: border and a 3x3 block of colours inside a black ring.
+    Smoothing s(7, 7, 2);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x)
+            s.at(x, y) = (x == 0 || y == 0 || x == 6 || y == 6) ? 0x010203u * (x + y + 1) : 0;
+    for (int y = 2; y <= 4; ++y)
+        for (int x = 2; x <= 4; ++x)
+            s.at(x, y) = 0x100000u * x + 0x1000u * y + 7;
+    const std::uint32_t middle = s.at(3, 3);
+    std::vector<std::uint32_t> border;
+    for (int i = 0; i < 7; ++i)
+        for (std::uint32_t v : {s.at(i, 0), s.at(i, 6), s.at(0, i), s.at(6, i)})
+            border.push_back(v);
+    s.pass.smooth();
+    EXPECT_EQ(s.at(3, 3), middle) << "all four neighbours coloured: unchanged";
+    EXPECT_EQ(s.at(1, 1), 0u) << "background stays background";
+    std::vector<std::uint32_t> after;
+    for (int i = 0; i < 7; ++i)
+        for (std::uint32_t v : {s.at(i, 0), s.at(i, 6), s.at(0, i), s.at(6, i)})
+            after.push_back(v);
+    EXPECT_EQ(after, border);
+}
+
+TEST(AntiAliasing, BackgroundPixelSurroundedByColourStays) {
+    Smoothing s(3, 3, 1);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            s.at(x, y) = white;
+    s.at(1, 1) = 0;
+    s.pass.smooth();
+    EXPECT_EQ(s.at(1, 1), 0u);
+}
+
+TEST(AntiAliasing, PicturesWithoutInteriorAreLeftAlone) {
+    for (auto [w, h] : {std::pair{2, 5}, std::pair{5, 2}, std::pair{0, 0}, std::pair{1, 1}}) {
+        Smoothing s(w, h, 3);
+        for (auto& p : s.image.pixels)
+            p = white;
+        const auto before = s.image.pixels;
+        s.pass.smooth();
+        EXPECT_EQ(s.image.pixels, before) << w << "x" << h;
+        EXPECT_EQ(s.image.invalidations, 1);
+    }
+}
+
+TEST(AntiAliasing, BandsOfSixHundredRowsAndFourWorkers) {
+    // Interior rows 1..598 in bands lo + 1 .. hi.
+    const int expected[4][2] = {{1, 149}, {150, 299}, {300, 448}, {449, 598}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bandBound(i, 600 - 2, 4) + 1, expected[i][0]);
+        EXPECT_EQ(bandBound(i + 1, 600 - 2, 4), expected[i][1]);
+    }
+}
+
+TEST(AntiAliasing, BandsReadTheirNeighbourRowsAsThePassBegan) {
+    // Two bands of a 4-row interior; row 2 is the last of band 0 and row 3 the first of band 1.
+    // With frozen neighbours the result is the oracle's, whatever the thread timing.
+    const int width = 9, height = 6;
+    for (int trial = 0; trial < 50; ++trial) {
+        Smoothing s(width, height, 2);
+        oracle::Picture picture(width * height);
+        for (std::size_t i = 0; i < picture.size(); ++i)
+            picture[i] = ((i * 7 + trial) % 3 == 0) ? 0 : 0x10305u * static_cast<unsigned>(i + trial);
+        s.image.pixels = picture;
+        s.pass.smooth();
+        oracle::smooth(picture, width, height, 2);
+        ASSERT_EQ(s.image.pixels, picture) << "trial " << trial;
+    }
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <set>
+
+#include "Oracle.h"
+#include "SceneFixture.h"
+
+namespace {
+using V = TOrvane::CVector3D;
+
+// Puts the given moons into the scene and rebuilds its buffers.
+void place(TOrvane& scene, const std::vector<TOrvane::COrvane>& moons) {
+    scene.setMoonCount(static_cast<int>(moons.size()));
+    for (std::size_t i = 0; i < moons.size(); ++i)
+        *scene.moons[i] = moons[i];
+    scene.buildBuffers();
+}
+
+std::set<std::pair<int, int>> covered(const TOrvane& scene) {
+    std::set<std::pair<int, int>> pixels;
+    for (int y = 0; y < scene.height; ++y)
+        for (int x = 0; x < scene.width; ++x)
+            if (scene.depthBuffer[y * scene.width + x] != INT_MIN)
+                pixels.insert({x, y});
+    return pixels;
+}
+} // namespace
+
+TEST(Buffers, NoMoonsLeavesEveryElementEmpty) {
+    SceneFixture f(6, 4);
+    TOrvane& scene = f.make(0);
+    ASSERT_EQ(scene.depthBuffer.size(), 24u);
+    for (std::size_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(scene.depthBuffer[i], INT_MIN);
+        EXPECT_EQ(scene.pixelCentre[i], V{});
+        EXPECT_EQ(scene.pixelNormal[i], V{});
+        EXPECT_EQ(scene.pixelNormalLength[i], 1.0);
+        EXPECT_EQ(scene.pixelRed[i] | scene.pixelGreen[i] | scene.pixelBlue[i], 0);
+    }
+}
+
+TEST(Buffers, RadiusOneCoversTwoPixels) {
+    // row cy: [cx-1][cx]
+    SceneFixture f(10, 10);
+    TOrvane& scene = f.make(0);
+    place(scene, {{0x112233, 1, {5, 4, 7}}});
+    EXPECT_EQ(covered(scene), (std::set<std::pair<int, int>>{{4, 4}, {5, 4}}));
+    const int left = 4 * 10 + 4, centre = 4 * 10 + 5;
+    EXPECT_EQ(scene.depthBuffer[left], 7);
+    EXPECT_EQ(scene.pixelNormal[left], (V{-1, 0, 0}));
+    EXPECT_EQ(scene.pixelNormalLength[left], 1.0);
+    EXPECT_EQ(scene.depthBuffer[centre], 8);
+    EXPECT_EQ(scene.pixelNormal[centre], (V{0, 0, 1}));
+    EXPECT_EQ(scene.pixelNormalLength[centre], 1.0);
+    EXPECT_EQ(scene.pixelCentre[centre], (V{5, 4, 7}));
+    EXPECT_EQ(scene.pixelRed[centre], 0x11);
+    EXPECT_EQ(scene.pixelGreen[centre], 0x22);
+    EXPECT_EQ(scene.pixelBlue[centre], 0x33);
+}
+
+TEST(Buffers, RadiusTwoCoversEightPixels) {
+    // row cy-2: (empty)   row cy-1: [cx-1][cx]   row cy: [cx-2..cx+1]   row cy+1: [cx-1][cx]
+    SceneFixture f(10, 10);
+    TOrvane& scene = f.make(0);
+    place(scene, {{0xFFFFFF, 2, {5, 5, 0}}});
+    EXPECT_EQ(covered(scene), (std::set<std::pair<int, int>>{
+                                  {4, 4}, {5, 4}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {4, 6}, {5, 6}}));
+    EXPECT_EQ(scene.depthBuffer[5 * 10 + 5], 2) << "centre pixel at depth cz + r";
+    EXPECT_EQ(scene.pixelNormal[5 * 10 + 5], (V{0, 0, 2}));
+}
+
+TEST(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
+    SceneFixture f(20, 20);
+    TOrvane& scene = f.make(0);
+    place(scene, {{0x0000FF, 5, {10, 10, 0}}, {0x00FF00, 5, {10, 10, 0}}, {0xFF0000, 3, {14, 10, 4}}});
+    EXPECT_EQ(scene.pixelBlue[10 * 20 + 8], 0xFF) << "twin moon: the first keeps the pixel";
+    EXPECT_EQ(scene.pixelGreen[10 * 20 + 8], 0);
+    // At (14,10) the third moon's depth is 4 + 3 = 7 against the first's 0 + 4 = 4.
+    EXPECT_EQ(scene.pixelRed[10 * 20 + 14], 0xFF);
+    // At (12,10) the third moon reaches 4 + 2 = 6, the first 0 + 4 = 4: the third wins there too,
+    // but at (16,10), outside the first moon, the third fills an empty pixel.
+    EXPECT_EQ(scene.pixelRed[10 * 20 + 16], 0xFF);
+    EXPECT_EQ(scene.pixelBlue[10 * 20 + 6], 0xFF);
+}
+
+TEST(Buffers, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
+    SceneFixture f(8, 8);
+    TOrvane& scene = f.make(0);
+    place(scene, {{0x808080, 3, {0, 7, 0}}});
+    // Row 7 has h = 3: columns -3..2 of which 0..2 are inside; rows 8 and 9 fall outside.
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(scene.pixelNormal[7 * 8 + x].x, x);
+    EXPECT_EQ(scene.depthBuffer[7 * 8 + 3], INT_MIN);
+    const auto b = oracle::buildBuffers(8, 8, oracle::moonsOf(scene));
+    EXPECT_EQ(scene.depthBuffer, b.depth);
+}
+
+TEST(Buffers, ZeroAndNegativeRadiiCoverNothing) {
+    SceneFixture f(8, 8);
+    TOrvane& scene = f.make(0);
+    place(scene, {{0xFFFFFF, 0, {4, 4, 0}}, {0xFFFFFF, -3, {4, 4, 0}}});
+    EXPECT_TRUE(covered(scene).empty());
+}
+
+TEST(Buffers, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
+    SceneFixture f(64, 48);
+    TOrvane& scene = f.make(40, 3);
+    f.image.resize(30, 20);
+    scene.layoutMoons();
+    for (std::size_t size : {scene.depthBuffer.size(), scene.pixelCentre.size(),
+                             scene.pixelNormal.size(), scene.pixelNormalLength.size(),
+                             scene.pixelRed.size(), scene.pixelGreen.size(), scene.pixelBlue.size()})
+        EXPECT_EQ(size, 600u);
+    const auto b = oracle::buildBuffers(30, 20, oracle::moonsOf(scene));
+    EXPECT_EQ(scene.depthBuffer, b.depth);
+    EXPECT_EQ(scene.pixelNormalLength, b.normalLength);
+}
+
+TEST(Buffers, MatchTheOracleOnRandomLayouts) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SceneFixture f(40 + static_cast<int>(seed) * 7, 30 + static_cast<int>(seed) * 5);
+        TOrvane& scene = f.make(static_cast<int>(seed) * 3, seed);
+        const auto b = oracle::buildBuffers(scene.width, scene.height, oracle::moonsOf(scene));
+        ASSERT_EQ(scene.depthBuffer, b.depth) << seed;
+        ASSERT_EQ(scene.pixelCentre, b.centre) << seed;
+        ASSERT_EQ(scene.pixelNormal, b.normal) << seed;
+        ASSERT_EQ(scene.pixelNormalLength, b.normalLength) << seed;
+        ASSERT_EQ(scene.pixelRed, b.red) << seed;
+        ASSERT_EQ(scene.pixelGreen, b.green) << seed;
+        ASSERT_EQ(scene.pixelBlue, b.blue) << seed;
+    }
+}
+
+TEST(Buffers, IntegerRootTruncates) {
+    EXPECT_EQ(oracle::integerRoot(8), 2);
+    for (std::int64_t n : {0, 1, 2, 3, 4, 8, 9, 15, 16, 99, 100, 4095, 4096, 94863, 94864})
+        EXPECT_EQ(static_cast<std::int64_t>(std::sqrt(static_cast<double>(n))), oracle::integerRoot(n)) << n;
+}

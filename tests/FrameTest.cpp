@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "Oracle.h"
+#include "SceneFixture.h"
+
+using V = TOrvane::CVector3D;
+
+TEST(Frame, SunPositionsAtFullHd) {
+    SceneFixture f(1920, 1080);
+    TOrvane& scene = f.make(0);
+    sunAngle = 0.0;
+    const V expected[] = {{1910, 540, 0}, {1908, 540, 24}, {1905, 540, 49}};
+    for (const V& position : expected) {
+        scene.step();
+        EXPECT_EQ(scene.sunPosition, position);
+    }
+}
+
+TEST(Frame, SixtyFourthFrameTruncatesDepthTowardZero) {
+    SceneFixture f(1920, 1080);
+    TOrvane& scene = f.make(0);
+    sunAngle = 0.0;
+    for (int frame = 0; frame < 64; ++frame)
+        scene.step();
+    EXPECT_EQ(scene.sunPosition.z, -4); // sin x 500 is about -4.2
+    EXPECT_EQ(scene.sunPosition.x, 10);
+}
+
+TEST(Frame, OrbitSpansTheWidthAndStaysOnTheMiddleRow) {
+    SceneFixture f(1025, 1081);
+    TOrvane& scene = f.make(0);
+    sunAngle = 0.0;
+    int lowest = 1 << 30, highest = -1;
+    for (int frame = 0; frame < 130; ++frame) {
+        scene.step();
+        lowest = std::min(lowest, scene.sunPosition.x);
+        highest = std::max(highest, scene.sunPosition.x);
+        ASSERT_EQ(scene.sunPosition.y, 540);
+        ASSERT_GE(scene.sunPosition.z, -500);
+        ASSERT_LE(scene.sunPosition.z, 500);
+    }
+    EXPECT_EQ(lowest, 10);
+    EXPECT_EQ(highest, 1014);
+}
+
+TEST(Frame, LayoutDoesNotRestartTheOrbitAndScenesShareIt) {
+    SceneFixture a(200, 100), b(200, 100);
+    TOrvane& first = a.make(5, 1);
+    TOrvane& second = b.make(5, 2);
+    sunAngle = 0.0;
+    first.step();
+    second.step();
+    first.layoutMoons();
+    first.step();
+    EXPECT_DOUBLE_EQ(sunAngle, 0.05 + 0.05 + 0.05);
+    EXPECT_EQ(first.sunPosition, oracle::sunPositionAt(0.05 + 0.05, 200, 100));
+}
+
+TEST(Frame, EveryFrameStartsBlackAndSunOnlyAddsItsMarker) {
+    SceneFixture f(120, 90);
+    TOrvane& scene = f.make(20, 5);
+    std::fill(f.image.pixels.begin(), f.image.pixels.end(), 0x00123456u);
+    sunAngle = 2.0;
+    scene.setShowSun(false);
+    scene.step();
+    const auto withoutSun = f.image.pixels;
+    sunAngle = 2.0;
+    scene.setShowSun(true);
+    scene.step();
+    const auto b = oracle::buildBuffers(120, 90, oracle::moonsOf(scene));
+    EXPECT_EQ(withoutSun, oracle::frame(b, 120, 90, 2.0, false, 2));
+    int differing = 0;
+    for (std::size_t i = 0; i < withoutSun.size(); ++i)
+        if (withoutSun[i] != f.image.pixels[i]) {
+            ++differing;
+            EXPECT_EQ(f.image.pixels[i], 0xFFFF00u);
+        }
+    EXPECT_LE(differing, 5);
+}
+
+TEST(Frame, DialogSceneDrawsOnlyWhenStepped) {
+    SceneFixture f(50, 40);
+    TOrvane& scene = f.make(10, 4);
+    const int before = f.image.invalidations;
+    f.platform.fireDueTimers(std::chrono::steady_clock::now() + std::chrono::hours(1));
+    EXPECT_EQ(f.image.invalidations, before) << "timer disabled: no frame";
+    scene.step();
+    EXPECT_EQ(f.image.invalidations, before + 1);
+}
+
+TEST(Frame, EnabledTimerDrawsAFramePerTick) {
+    SceneFixture f(50, 40);
+    TOrvane scene(&f.image, true, f.platform);
+    const double angle = sunAngle;
+    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    f.platform.fireDueTimers(later);
+    f.platform.fireDueTimers(later); // the same moment again: no second tick is due
+    EXPECT_EQ(f.image.invalidations, 1);
+    EXPECT_DOUBLE_EQ(sunAngle, angle + 0.05);
+}

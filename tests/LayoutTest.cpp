@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "SceneFixture.h"
+
+TEST(Layout, MoonsStayInTheirRanges) {
+    SceneFixture f(640, 480);
+    TOrvane& scene = f.make(5000, 11);
+    int maxRadius = 0, minZ = 0, maxZ = 0;
+    for (const auto& moon : scene.moons) {
+        ASSERT_GE(moon->centre.x, 0);
+        ASSERT_LT(moon->centre.x, 640);
+        ASSERT_GE(moon->centre.y, 0);
+        ASSERT_LT(moon->centre.y, 480);
+        ASSERT_GE(moon->radius, 0);
+        ASSERT_GE(moon->colour, 0);
+        ASSERT_LE(moon->colour, 0xFFFFFF);
+        maxRadius = std::max(maxRadius, moon->radius);
+        minZ = std::min(minZ, moon->centre.z);
+        maxZ = std::max(maxZ, moon->centre.z);
+    }
+    EXPECT_EQ(maxRadius, 67); // m = 480 / 7 = 68
+    EXPECT_EQ(minZ, -500);
+    EXPECT_EQ(maxZ, 499);
+}
+
+TEST(Layout, ConsumesSevenDrawsAMoon) {
+    for (int count : {0, 1, 13}) {
+        SceneFixture f(64, 48);
+        TOrvane& scene = f.make(count, 5);
+        scene.sunPosition = {1, 2, 3};
+        const auto before = RandomCallCount();
+        scene.layoutMoons();
+        EXPECT_EQ(RandomCallCount() - before, 7u * count);
+        EXPECT_EQ(scene.sunPosition, (TOrvane::CVector3D{32, 24, 0})) << "the sun goes back";
+        EXPECT_EQ(scene.depthBuffer.size(), 64u * 48u);
+    }
+}
+
+TEST(Layout, DrawOrderIsFixedBySeed) {
+    // The first moon from a known seed, drawn by hand in the documented order.
+    SceneFixture f(640, 480);
+    TOrvane& scene = f.make(1, 77);
+    RandSeed(77);
+    const int z = Random(1000) - 500, y = Random(480), x = Random(640), r = Random(68);
+    const int red = Random(256), green = Random(256), blue = Random(256);
+    EXPECT_EQ(scene.moons[0]->centre, (TOrvane::CVector3D{x, y, z}));
+    EXPECT_EQ(scene.moons[0]->radius, r);
+    EXPECT_EQ(scene.moons[0]->colour, red << 16 | green << 8 | blue);
+}
+
+TEST(Layout, ConsecutiveLayoutsDiffer) {
+    SceneFixture f(640, 480);
+    TOrvane& scene = f.make(10, 3);
+    const auto first = scene.moons[0]->centre;
+    scene.layoutMoons();
+    EXPECT_NE(scene.moons[0]->centre, first);
+}
+
+TEST(Layout, SetMoonCountMakesEveryMoonAfresh) {
+    SceneFixture f(640, 480);
+    TOrvane& scene = f.make(100, 3);
+    for (int count : {100, 1, 250}) {
+        scene.setMoonCount(count);
+        ASSERT_EQ(scene.getMoonCount(), count);
+        for (const auto& moon : scene.moons)
+            ASSERT_EQ(moon->centre, TOrvane::CVector3D{}) << "a new moon, not a kept one";
+        scene.layoutMoons();
+    }
+}
+
+TEST(Layout, DamagedCountsAreBounded) {
+    struct Case { std::int32_t stored; int kept; };
+    const Case cases[] = {{0, 0}, {-1, 0}, {INT32_MIN, 0}, {300, 300},
+                          {TOrvane::maximumMoonCount, TOrvane::maximumMoonCount},
+                          {TOrvane::maximumMoonCount + 1, TOrvane::maximumMoonCount},
+                          {INT32_MAX, TOrvane::maximumMoonCount}};
+    SceneFixture f(16, 12);
+    TOrvane& scene = f.make(0);
+    for (const Case& c : cases) {
+        scene.setMoonCount(c.stored);
+        EXPECT_EQ(scene.getMoonCount(), c.kept) << c.stored;
+    }
+}
+
+TEST(Layout, ZeroSizedPictureGivesRadiusZero) {
+    SceneFixture f(0, 0);
+    TOrvane& scene = f.make(20, 2);
+    for (const auto& moon : scene.moons) {
+        EXPECT_EQ(moon->radius, 0);
+        EXPECT_EQ(moon->centre.x, 0);
+    }
+    EXPECT_TRUE(scene.depthBuffer.empty());
+    scene.step();
+}
+
+TEST(Layout, ResizeLaysOutForTheNewSize) {
+    SceneFixture f(640, 480);
+    TOrvane& scene = f.make(50, 8);
+    f.image.resize(200, 100);
+    scene.layoutMoons();
+    EXPECT_EQ(scene.width, 200);
+    EXPECT_EQ(scene.height, 100);
+    EXPECT_EQ(f.image.pictureWidth(), 200);
+    EXPECT_EQ(f.image.pictureHeight(), 100);
+    for (const auto& moon : scene.moons) {
+        EXPECT_LT(moon->centre.x, 200);
+        EXPECT_LT(moon->centre.y, 100);
+        EXPECT_LT(moon->radius, 100 / 7);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A plain, literal version of every pass, written for clarity and nothing else. The scene's
+// own passes must match it bit for bit.
+#include <cstdint>
+#include <vector>
+
+#include "scene/TOrvane.h"
+
+namespace oracle {
+
+using Vector = TOrvane::CVector3D;
+using Moon = TOrvane::COrvane;
+using Picture = std::vector<std::uint32_t>;
+
+struct Buffers {
+    std::vector<std::int32_t> depth;
+    std::vector<Vector> centre;
+    std::vector<Vector> normal;
+    std::vector<double> normalLength;
+    std::vector<std::uint8_t> red, green, blue;
+};
+
+// The largest integer whose square does not exceed n, by counting.
+std::int32_t integerRoot(std::int64_t n);
+
+Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons);
+Vector sunPositionAt(double angle, int width, int height);
+// A black picture with every covered pixel lit from the sun.
+Picture shade(const Buffers& buffers, int width, int height, Vector sun);
+// Both smoothing passes with `threads` bands, each band reading the rows next to it as they
+// were when the pass began.
+void smooth(Picture& picture, int width, int height, int threads);
+void drawSun(Picture& picture, const Buffers& buffers, int width, int height, Vector sun);
+
+// One whole frame as the scene draws it.
+Picture frame(const Buffers& buffers, int width, int height, double angle, bool showSun,
+              int threads);
+
+std::vector<Moon> moonsOf(const TOrvane& scene);
+
+} // namespace oracle

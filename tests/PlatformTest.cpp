@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "SceneFixture.h"
+#include "platform/StandardFiles.h"
+#include "platform/TickSchedule.h"
+#include "platform/XdgUserStrings.h"
+
+using namespace std::chrono_literals;
+
+TEST(TickSchedule, SlowTicksDoNotQueueUp) {
+    TickSchedule schedule(40ms);
+    const TickSchedule::Clock::time_point t0{};
+    schedule.start(t0);
+    EXPECT_FALSE(schedule.takeTick(t0 + 39ms));
+    EXPECT_TRUE(schedule.takeTick(t0 + 40ms));
+    // The handler took 300 ms: seven ticks were missed, but only one is pending.
+    EXPECT_TRUE(schedule.takeTick(t0 + 340ms));
+    EXPECT_FALSE(schedule.takeTick(t0 + 340ms));
+    EXPECT_FALSE(schedule.takeTick(t0 + 379ms));
+    EXPECT_TRUE(schedule.takeTick(t0 + 380ms));
+    schedule.stop();
+    EXPECT_FALSE(schedule.takeTick(t0 + 1000ms));
+}
+
+namespace {
+class Worker : public TThread {
+public:
+    explicit Worker(std::atomic<int>& seen, bool fail) : seen(seen), fail(fail), value(42) {}
+
+protected:
+    void Execute() override {
+        seen = value; // set by the derived constructor: the thread must not start before it
+        if (fail)
+            throw std::runtime_error("a failing band");
+    }
+
+private:
+    std::atomic<int>& seen;
+    bool fail;
+    int value;
+};
+} // namespace
+
+TEST(TThread, StartsAfterConstructionAndSwallowsErrors) {
+    for (bool fail : {false, true}) {
+        std::atomic<int> seen{0};
+        auto worker = TThread::Create<Worker>(seen, fail);
+        worker->WaitFor();
+        EXPECT_EQ(seen, 42);
+        worker->WaitFor(); // a second wait returns at once
+    }
+    EXPECT_GE(TThread::processorCount(), 1);
+}
+
+TEST(Random, StaysInRangeAndEveryCallAdvances) {
+    RandSeed(5);
+    const auto first = Random(1000);
+    RandSeed(5);
+    EXPECT_EQ(Random(0), 0);
+    EXPECT_NE(Random(1000), first) << "Random(0) advanced the stream";
+    int counts[7] = {};
+    for (int i = 0; i < 70000; ++i) {
+        const int value = Random(7);
+        ASSERT_GE(value, 0);
+        ASSERT_LT(value, 7);
+        ++counts[value];
+    }
+    for (int count : counts)
+        EXPECT_NEAR(count, 10000, 500);
+    EXPECT_EQ(Random(-3), 0);
+    EXPECT_EQ(Random(1), 0);
+}
+
+TEST(Random, SameSeedSameStream) {
+    RandSeed(123456789);
+    std::vector<int> a, b;
+    for (int i = 0; i < 20; ++i)
+        a.push_back(Random(1 << 30));
+    RandSeed(123456789);
+    for (int i = 0; i < 20; ++i)
+        b.push_back(Random(1 << 30));
+    EXPECT_EQ(a, b);
+}
+
+TEST(XdgUserStrings, StandInForTheRegistryValue) {
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string saved = oldConfig ? oldConfig : "", savedHome = oldHome ? oldHome : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(xdgUserString("\\Control Panel\\Desktop", "Orvane.ini"), "/tmp/cfg/orvane/Orvane.ini");
+    EXPECT_EQ(xdgUserString("\\Control Panel\\Desktop", "Other"), "");
+    setenv("XDG_CONFIG_HOME", "relative/path", 1); // not absolute: ignored
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(xdgConfigHome(), "/home/someone/.config");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(StandardFiles, FileExistsFollowsLinksAndSkipsFolders) {
+    TemporaryFolder folder;
+    std::ofstream(folder.file("real")) << "x";
+    std::filesystem::create_symlink(folder.file("real"), folder.file("link"));
+    std::filesystem::create_symlink(folder.file("gone"), folder.file("dangling"));
+    EXPECT_TRUE(standardFiles::fileExists(folder.file("real")));
+    EXPECT_TRUE(standardFiles::fileExists(folder.file("link")));
+    EXPECT_FALSE(standardFiles::fileExists(folder.file("dangling")));
+    EXPECT_FALSE(standardFiles::fileExists(folder.path.string()));
+    EXPECT_FALSE(standardFiles::fileExists(""));
+    EXPECT_TRUE(standardFiles::folderWritable(folder.path.string()));
+    EXPECT_FALSE(standardFiles::folderWritable(folder.file("no-such-folder")));
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "tools/ImageFiles.h"
+#include "tools/OutputPattern.h"
+#include "tools/RenderOptions.h"
+#include "tools/SceneFile.h"
+
+TEST(RenderOptions, ParsesEveryOption) {
+    const auto o = parseRenderOptions({"--size", "320x200", "--moons", "7", "--seed", "18446744073709551615",
+                                       "--frames", "3", "--threads", "5", "--no-sun", "--dump-scene",
+                                       "s.json", "--out", "f.png"});
+    EXPECT_EQ(o.width, 320);
+    EXPECT_EQ(o.height, 200);
+    EXPECT_EQ(o.moons, 7);
+    EXPECT_EQ(*o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.frames, 3);
+    EXPECT_EQ(*o.threads, 5);
+    EXPECT_TRUE(o.noSun);
+    EXPECT_EQ(*o.dumpScene, "s.json");
+    EXPECT_EQ(o.out, "f.png");
+    const auto d = parseRenderOptions({"--out", "a.ppm"});
+    EXPECT_EQ(d.width, 640);
+    EXPECT_EQ(d.height, 480);
+    EXPECT_EQ(d.moons, 100);
+    EXPECT_FALSE(d.seed);
+}
+
+TEST(RenderOptions, RejectsBadInputNamingTheOption) {
+    struct Case { std::vector<std::string> args; std::string mentions; };
+    const Case cases[] = {
+        {{}, "--out"},
+        {{"--size", "640", "--out", "a.png"}, "--size"},
+        {{"--size", "0x10", "--out", "a.png"}, "--size"},
+        {{"--size", "16001x10", "--out", "a.png"}, "--size"},
+        {{"--size", "10000x10000", "--out", "a.png"}, "--size"},
+        {{"--size", "-5x10", "--out", "a.png"}, "--size"},
+        {{"--moons", "-1", "--out", "a.png"}, "--moons"},
+        {{"--moons", "10001", "--out", "a.png"}, "--moons"},
+        {{"--moons", "12abc", "--out", "a.png"}, "--moons"},
+        {{"--frames", "0", "--out", "a.png"}, "--frames"},
+        {{"--threads", "0", "--out", "a.png"}, "--threads"},
+        {{"--seed", "-1", "--out", "a.png"}, "--seed"},
+        {{"--out"}, "--out"},
+        {{"--bogus", "--out", "a.png"}, "--bogus"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseRenderOptions(c.args);
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(c.args);
+        } catch (const UsageError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(OutputPattern, ExpandsOneFrameNumber) {
+    EXPECT_FALSE(OutputPattern("plain.png").numbered());
+    EXPECT_EQ(OutputPattern("plain.png").nameFor(3), "plain.png");
+    EXPECT_EQ(OutputPattern("frame-%04d.png").nameFor(7), "frame-0007.png");
+    EXPECT_EQ(OutputPattern("f%d.ppm").nameFor(12), "f12.ppm");
+    EXPECT_EQ(OutputPattern("f%3d.ppm").nameFor(5), "f  5.ppm");
+    EXPECT_EQ(OutputPattern("100%%-%d.png").nameFor(1), "100%-1.png");
+    for (const char* bad : {"%s.png", "%d-%d.png", "%n.png", "x%", "%999d.png", "%x.png"})
+        EXPECT_THROW(OutputPattern{bad}, UsageError) << bad;
+}
+
+TEST(ImageFiles, FormatFromExtension) {
+    EXPECT_EQ(imageFormatFor("a.PNG"), ImageFormat::png);
+    EXPECT_EQ(imageFormatFor("dir.png/a.ppm"), ImageFormat::ppm);
+    EXPECT_THROW(imageFormatFor("a.jpg"), UsageError);
+    EXPECT_THROW(imageFormatFor("png"), UsageError);
+}
+
+TEST(ImageFiles, PpmIsBinaryRgb) {
+    const std::uint32_t pixels[2] = {0x00112233, 0xFFAABBCC};
+    const auto bytes = encodeImage(ImageFormat::ppm, pixels, 2, 1);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("P6\n2 1\n255\n\x11\x22\x33\xAA\xBB\xCC"));
+    const auto png = encodeImage(ImageFormat::png, pixels, 2, 1);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+}
+
+TEST(SceneFile, RoundTrips) {
+    SceneDescription scene{64, 48, false, {{0xFF0000, 30, {10, 20, -40}}, {5, 0, {-64, 95, 1000}}}};
+    const SceneDescription back = parseScene(sceneToJson(scene));
+    EXPECT_EQ(back.width, 64);
+    EXPECT_EQ(back.height, 48);
+    EXPECT_FALSE(back.showSun);
+    ASSERT_EQ(back.moons.size(), 2u);
+    EXPECT_EQ(back.moons[1].centre, (TOrvane::CVector3D{-64, 95, 1000}));
+    EXPECT_EQ(back.moons[0].colour, 0xFF0000);
+    EXPECT_EQ(sceneToJson(back), sceneToJson(scene));
+}
+
+TEST(SceneFile, RejectsWhatWouldBreakTheArithmeticNamingThePlace) {
+    struct Case { std::string json; std::string mentions; };
+    const std::string head = R"({"width": 64, "height": 48, "moons": [)";
+    const Case cases[] = {
+        {"{", "parse error"},
+        {"[]", "object"},
+        {R"({"height": 48, "moons": []})", "width"},
+        {R"({"width": 64, "height": 48})", "moons"},
+        {R"({"width": 20000, "height": 48, "moons": []})", "width"},
+        {R"({"width": 9000, "height": 9000, "moons": []})", "picture"},
+        {R"({"width": 64, "height": 48, "showSun": 1, "moons": []})", "showSun"},
+        {head + R"({"colour": 1, "radius": 10001, "centre": [0, 0, 0]}]})", "moons[0].radius"},
+        {head + R"({"colour": 1, "radius": 1, "centre": [0, 0, 0]}, {"colour": -1, "radius": 1, "centre": [0, 0, 0]}]})", "moons[1].colour"},
+        {head + R"({"colour": 1, "radius": 1, "centre": [129, 0, 0]}]})", "moons[0].centre[0]"},
+        {head + R"({"colour": 1, "radius": 1, "centre": [0, -49, 0]}]})", "moons[0].centre[1]"},
+        {head + R"({"colour": 1, "radius": 1, "centre": [0, 0, 1001]}]})", "moons[0].centre[2]"},
+        {head + R"({"colour": 1, "radius": 1, "centre": [0, 0]}]})", "moons[0].centre"},
+        {head + R"({"colour": 1.5, "radius": 1, "centre": [0, 0, 0]}]})", "moons[0].colour"},
+        {head + R"(3]})", "moons[0]"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseScene(c.json);
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const SceneFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos)
+                << error.what() << "\nfor " << c.json;
+        }
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A scene on an in-memory picture, cut off from the user's settings: no registry stand-in, and
+// an executable "in" a fresh empty folder, so the scene starts from the defaults.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Random.h"
+#include "platform/headless/HeadlessImage.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "scene/TOrvane.h"
+
+// A folder of its own for one test, removed afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::temp_directory_path() /
+               ("orvane-" + std::string(test ? test->name() : "test") + "-" +
+                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(path); }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+    std::filesystem::path path;
+};
+
+inline void isolate(HeadlessPlatform& platform, const TemporaryFolder& folder, int processors) {
+    platform.useUserStandIn = false;
+    platform.exePath = folder.file("orvane");
+    platform.processors = processors;
+}
+
+struct SceneFixture {
+    explicit SceneFixture(int width, int height, int processors = 2) : image(width, height) {
+        isolate(platform, folder, processors);
+    }
+
+    // Makes the scene; lays out `moons` moons from `seed` when a count is given.
+    TOrvane& make(int moons = -1, std::uint64_t seed = 1) {
+        scene = std::make_unique<TOrvane>(&image, false, platform);
+        if (moons >= 0) {
+            RandSeed(seed);
+            scene->setMoonCount(moons);
+            scene->layoutMoons();
+        }
+        return *scene;
+    }
+
+    std::uint32_t pixel(int x, int y) { return image.scanLine(y)[x]; }
+
+    TemporaryFolder folder;
+    HeadlessPlatform platform;
+    HeadlessImage image;
+    std::unique_ptr<TOrvane> scene;
+};

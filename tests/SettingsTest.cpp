@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SceneFixture.h"
+#include "scene/SettingsFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::pair<std::string, std::string> registryValue{"\\Control Panel\\Desktop", "Orvane.ini"};
+
+// The executable's folder, as the scene may be told it is writable or not.
+class Platform : public HeadlessPlatform {
+public:
+    bool folderWritable(const std::string& folder) const override {
+        return writable && HeadlessPlatform::folderWritable(folder);
+    }
+    bool writable = true;
+};
+
+struct SettingsFixture {
+    SettingsFixture() : image(20, 20) { isolate(platform, folder, 1); }
+    TOrvane& make() {
+        scene = std::make_unique<TOrvane>(&image, false, platform);
+        return *scene;
+    }
+    std::string besideExecutable() const { return folder.file("Orvane.ini"); }
+    TemporaryFolder folder;
+    Platform platform;
+    HeadlessImage image;
+    std::unique_ptr<TOrvane> scene;
+};
+} // namespace
+
+TEST(Settings, FileLengthDecidesWhatIsRead) {
+    struct Case { std::string bytes; int moons; bool sun; };
+    const Case cases[] = {
+        {std::string("\x2A\x00\x00\x00\x00", 5), 42, false},
+        {std::string("\x25\x00\x00\x00\x01", 5), 37, true},
+        {std::string("\x2C\x01", 2), 300, true},
+        {std::string("\x07", 1), 7, true},
+        {"", 100, true},
+        {std::string("\x05\x00\x00\x00", 4), 5, true},
+        {std::string("\x03\x00\x00\x00\x02\xFF\xFF\xFF\xFF", 9), 3, true},
+        {std::string("\xFF\xFF\xFF\xFF\x01", 5), 0, true},             // -1: no moons
+        {std::string("\xFF\xFF\xFF\x7F\x01", 5), TOrvane::maximumMoonCount, true},
+    };
+    for (const Case& c : cases) {
+        SettingsFixture f;
+        writeBytes(f.besideExecutable(), c.bytes);
+        TOrvane& scene = f.make();
+        EXPECT_EQ(scene.getMoonCount(), c.moons) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(scene.getShowSun(), c.sun) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(Settings, DecodePassesAnyCountOn) {
+    EXPECT_EQ(settingsFile::decode(std::string("\xFF\xFF\xFF\xFF", 4), 100).moonCount, -1);
+    EXPECT_FALSE(settingsFile::decode("abcd", 100).showSun.has_value());
+}
+
+TEST(Settings, SaveWritesFiveBytes) {
+    struct Case { int moons; bool sun; std::string bytes; };
+    const Case cases[] = {{250, true, std::string("\xFA\x00\x00\x00\x01", 5)},
+                          {1, false, std::string("\x01\x00\x00\x00\x00", 5)},
+                          {0, true, std::string("\x00\x00\x00\x00\x01", 5)}};
+    for (const Case& c : cases) {
+        SettingsFixture f;
+        TOrvane& scene = f.make();
+        scene.setMoonCount(c.moons);
+        scene.setShowSun(c.sun);
+        scene.saveSettings();
+        EXPECT_EQ(readBytes(f.besideExecutable()), c.bytes);
+    }
+}
+
+TEST(Settings, NoFileGivesDefaultsAndCreatesNothingUntilSaved) {
+    SettingsFixture f;
+    TOrvane& scene = f.make();
+    EXPECT_EQ(scene.getMoonCount(), 100);
+    EXPECT_TRUE(scene.getShowSun());
+    EXPECT_FALSE(fs::exists(f.besideExecutable()));
+    scene.saveSettings();
+    EXPECT_EQ(readBytes(f.besideExecutable()), std::string("\x64\x00\x00\x00\x01", 5));
+}
+
+TEST(Settings, RegistryValueCountsOnlyWhenItsFileExists) {
+    {
+        SettingsFixture f;
+        const std::string named = f.folder.file("elsewhere.bin");
+        writeBytes(named, std::string("\x09\x00\x00\x00\x00", 5));
+        writeBytes(f.besideExecutable(), std::string("\x02\x00\x00\x00\x01", 5));
+        f.platform.userStrings[registryValue] = named;
+        TOrvane& scene = f.make();
+        EXPECT_EQ(scene.settingsPath, named);
+        EXPECT_EQ(scene.getMoonCount(), 9);
+        scene.setMoonCount(4);
+        scene.saveSettings();
+        EXPECT_EQ(readBytes(named), std::string("\x04\x00\x00\x00\x00", 5));
+        EXPECT_EQ(readBytes(f.besideExecutable()), std::string("\x02\x00\x00\x00\x01", 5));
+    }
+    {
+        SettingsFixture f;
+        const std::string named = f.folder.file("missing.bin");
+        f.platform.userStrings[registryValue] = named;
+        TOrvane& scene = f.make();
+        EXPECT_EQ(scene.settingsPath, f.besideExecutable());
+        scene.saveSettings();
+        EXPECT_FALSE(fs::exists(named)) << "the named file is never created";
+        EXPECT_TRUE(fs::exists(f.besideExecutable()));
+    }
+}
+
+TEST(Settings, InstalledCopyKeepsThePerUserPath) {
+    // The executable's folder cannot be written: the per-user file is where the first save goes.
+    SettingsFixture f;
+    f.platform.writable = false;
+    const std::string perUser = f.folder.file("config/Orvane.ini");
+    f.platform.userStrings[registryValue] = perUser;
+    fs::create_directories(f.folder.path / "config");
+    TOrvane& scene = f.make();
+    EXPECT_EQ(scene.settingsPath, perUser);
+    scene.saveSettings();
+    EXPECT_TRUE(fs::exists(perUser));
+}
+
+TEST(Settings, SettingsFileBesideAnInstalledCopyIsStillRead) {
+    SettingsFixture f;
+    f.platform.writable = false;
+    f.platform.userStrings[registryValue] = f.folder.file("config/Orvane.ini");
+    writeBytes(f.besideExecutable(), std::string("\x0B\x00\x00\x00\x00", 5));
+    EXPECT_EQ(f.make().getMoonCount(), 11);
+}
+
+TEST(Settings, SaveReplacesReadOnlyFilesAndLeavesNoTemporaries) {
+    SettingsFixture f;
+    writeBytes(f.besideExecutable(), std::string("\x03\x00\x00\x00\x01\x00\x00\x00\x00", 9));
+    fs::permissions(f.besideExecutable(), fs::perms::owner_read | fs::perms::group_read);
+    TOrvane& scene = f.make();
+    EXPECT_EQ(scene.getMoonCount(), 3);
+    scene.saveSettings();
+    EXPECT_EQ(readBytes(f.besideExecutable()), std::string("\x03\x00\x00\x00\x01", 5));
+    EXPECT_NE(fs::status(f.besideExecutable()).permissions() & fs::perms::owner_write, fs::perms::none);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(f.folder.path))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Settings, FailedSaveRaisesNamesTheFileAndKeepsTheOldOne) {
+    SettingsFixture f;
+    TOrvane& scene = f.make();
+    // A folder where the file should be: the rename fails, and what was there stays.
+    fs::create_directories(f.besideExecutable());
+    scene.settingsPath = f.besideExecutable();
+    try {
+        scene.saveSettings();
+        FAIL() << "the save should have failed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(f.besideExecutable()), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_directory(f.besideExecutable()));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(f.folder.path))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "no temporary file is left behind";
+    scene.settingsPath = f.folder.file("no-such-folder/Orvane.ini");
+    EXPECT_THROW(scene.saveSettings(), std::runtime_error);
+}
+
+TEST(Settings, FolderOfAPath) {
+    struct Case { std::string path; char separator; std::string folder; };
+    const Case cases[] = {{"C:\\Orvane.scr", '\\', "C:\\"},
+                          {"C:\\Windows\\System32\\Orvane.scr", '\\', "C:\\Windows\\System32"},
+                          {"/usr/bin/orvane", '/', "/usr/bin"},
+                          {"/orvane", '/', "/"},
+                          {"orvane", '/', ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(settingsFile::folderOf(c.path, c.separator), c.folder) << c.path;
+}
+
+TEST(Settings, ExecutableInADriveRootGetsOneBackslash) {
+    class WindowsLike : public HeadlessPlatform {
+    public:
+        char pathSeparator() const override { return '\\'; }
+        bool fileExists(const std::string&) const override { return false; }
+    } platform;
+    platform.useUserStandIn = false;
+    platform.exePath = "C:\\Orvane.scr";
+    HeadlessImage image(10, 10);
+    TOrvane scene(&image, false, platform);
+    EXPECT_EQ(scene.settingsPath, "C:\\Orvane.ini");
+}

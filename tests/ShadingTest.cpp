@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "antialiasing/Bands.h"
+#include "SceneFixture.h"
+
+namespace {
+using V = TOrvane::CVector3D;
+
+struct Case {
+    const char* what;
+    V normal;
+    double normalLength;
+    V light; // sun minus moon centre
+    std::uint8_t red, green, blue;
+    std::uint32_t expected;
+};
+
+// One covered pixel at (1, 1) of a 3x3 picture, shaded with the given geometry.
+std::uint32_t shadeOne(const Case& c, int processors = 1) {
+    SceneFixture f(3, 3, processors);
+    TOrvane& scene = f.make(0);
+    const std::size_t i = 4;
+    scene.depthBuffer[i] = 0;
+    scene.pixelCentre[i] = {1, 1, 0};
+    scene.pixelNormal[i] = c.normal;
+    scene.pixelNormalLength[i] = c.normalLength;
+    scene.pixelRed[i] = c.red;
+    scene.pixelGreen[i] = c.green;
+    scene.pixelBlue[i] = c.blue;
+    scene.sunPosition = {1 + c.light.x, 1 + c.light.y, c.light.z};
+    scene.shadeMoons();
+    return f.pixel(1, 1);
+}
+} // namespace
+
+TEST(Shading, LightsOnePixelAsDefined) {
+    const Case cases[] = {
+        {"straight at the sun: exactly the moon's colour", {0, 0, 10}, 10.0, {0, 0, 100}, 200, 100, 50, 0xC86432},
+        {"45 degrees: 0.7071 of each channel", {0, 0, 10}, 10.0, {100, 0, 100}, 200, 100, 50, (141u << 16) | (70u << 8) | 35u},
+        {"at right angles (d = 0): black", {10, 0, 0}, 10.0, {0, 0, 100}, 255, 255, 255, 0},
+        {"facing away (d < 0): black", {0, 0, 10}, 10.0, {0, 0, -100}, 255, 255, 255, 0},
+        {"sun at the moon's centre (q = 0): black", {0, 0, 10}, 10.0, {0, 0, 0}, 255, 255, 255, 0},
+        {"a length below the normal's pushes c above 1: capped", {0, 0, 10}, 9.5, {0, 0, 100}, 255, 254, 1, 0xFFFE01},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shadeOne(c), c.expected) << c.what;
+}
+
+TEST(Shading, ExactHalfTruncatesDown) {
+    // A unit normal along the light with a stored length of 2: c = (7 / 7) / 2 = 0.5 exactly,
+    // and 255 x 0.5 = 127.5 truncates to 127, 3 x 0.5 to 1, 1 x 0.5 to 0.
+    const Case half{"half", {0, 0, 1}, 2.0, {0, 0, 7}, 255, 3, 1, (127u << 16) | (1u << 8) | 0u};
+    EXPECT_EQ(shadeOne(half), half.expected);
+}
+
+TEST(Shading, UncoveredPixelsAreNeverWrittenAndHighBitsStayZero) {
+    SceneFixture f(16, 16, 3);
+    TOrvane& scene = f.make(30, 9);
+    for (auto& p : f.image.pixels)
+        p = 0xAB000001;
+    scene.sunPosition = {3, 8, 200};
+    scene.shadeMoons();
+    for (std::size_t i = 0; i < f.image.pixels.size(); ++i) {
+        if (scene.depthBuffer[i] == INT_MIN)
+            EXPECT_EQ(f.image.pixels[i], 0xAB000001u) << i;
+        else
+            EXPECT_EQ(f.image.pixels[i] >> 24, 0u) << i;
+    }
+}
+
+TEST(Shading, BandsCoverEveryRowOnce) {
+    struct BandCase { int height, workers; std::vector<std::pair<int, int>> bands; };
+    const BandCase cases[] = {
+        {10, 4, {{0, 2}, {2, 5}, {5, 7}, {7, 10}}},
+        {2, 4, {{0, 0}, {0, 1}, {1, 1}, {1, 2}}},
+    };
+    for (const auto& c : cases)
+        for (int i = 0; i < c.workers; ++i) {
+            EXPECT_EQ(bandBound(i, c.height, c.workers), c.bands[i].first);
+            EXPECT_EQ(bandBound(i + 1, c.height, c.workers), c.bands[i].second);
+        }
+}
+
+TEST(Shading, AFailingBandIsLeftAsClearedAndTheFrameGoesOn) {
+    SceneFixture f(8, 8, 2);
+    TOrvane& scene = f.make(5, 2);
+    scene.depthBuffer.resize(8 * 5); // the second band now reaches past the buffers
+    scene.shadeMoons();              // must not throw
+    for (int y = 4; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(f.pixel(x, y), 0u);
+}

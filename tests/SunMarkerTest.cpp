@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "SceneFixture.h"
+
+namespace {
+constexpr std::uint32_t yellow = 0xFFFF00;
+
+std::vector<std::pair<int, int>> yellowPixels(HeadlessImage& image) {
+    std::vector<std::pair<int, int>> found;
+    for (int y = 0; y < image.pictureHeight(); ++y)
+        for (int x = 0; x < image.pictureWidth(); ++x)
+            if (image.scanLine(y)[x] == yellow)
+                found.push_back({x, y});
+    return found;
+}
+
+const std::vector<std::pair<int, int>> crossAt55 = {{5, 4}, {4, 5}, {5, 5}, {6, 5}, {5, 6}};
+} // namespace
+
+TEST(SunMarker, DepthAtTheSunsPixelDecides) {
+    struct Case { const char* what; std::int32_t depth; bool drawn; };
+    const Case cases[] = {
+        {"uncovered: drawn whatever the sun's depth", INT_MIN, true},
+        {"moon one less deep than the sun: drawn over it", 41, true},
+        {"moon at the sun's depth hides it", 42, false},
+        {"moon in front hides it", 300, false},
+    };
+    for (const Case& c : cases) {
+        SceneFixture f(11, 11);
+        TOrvane& scene = f.make(0);
+        scene.depthBuffer[5 * 11 + 5] = c.depth;
+        scene.sunPosition = {5, 5, 42};
+        scene.drawSun();
+        const std::vector<std::pair<int, int>> nothing;
+        EXPECT_EQ(yellowPixels(f.image), c.drawn ? crossAt55 : nothing) << c.what;
+    }
+}
+
+TEST(SunMarker, OnlyTheCentreIsTestedSoArmsCrossNearerMoons) {
+    SceneFixture f(11, 11);
+    TOrvane& scene = f.make(0);
+    for (auto [x, y] : crossAt55)
+        scene.depthBuffer[y * 11 + x] = 400;
+    scene.depthBuffer[5 * 11 + 5] = INT_MIN;
+    scene.sunPosition = {5, 5, -400};
+    scene.drawSun();
+    EXPECT_EQ(yellowPixels(f.image), crossAt55);
+}
+
+TEST(SunMarker, NarrowPicturesAreClippedNotOverrun) {
+    // Under 20 pixels wide the orbit leaves the picture; nothing may be written outside it.
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{5, 2}, std::pair{12, 3}, std::pair{0, 0}}) {
+        SceneFixture f(w, h);
+        TOrvane& scene = f.make(3, 1);
+        sunAngle = 0.0;
+        for (int frame = 0; frame < 130; ++frame)
+            scene.step(); // ASan catches any write outside the picture
+        EXPECT_EQ(f.image.pixels.size(), static_cast<std::size_t>(w * h));
+    }
+}
+
+TEST(SunMarker, ClearedShowSunDrawsNoMarker) {
+    SceneFixture f(40, 30);
+    TOrvane& scene = f.make(0);
+    sunAngle = 1.0;
+    scene.setShowSun(false);
+    scene.step();
+    EXPECT_TRUE(yellowPixels(f.image).empty());
+    scene.setShowSun(true);
+    scene.step();
+    EXPECT_EQ(yellowPixels(f.image).size(), 5u);
+    for (auto [x, y] : yellowPixels(f.image))
+        EXPECT_NEAR(y, 15, 1) << "the marker sits on the middle row";
+}

@@ -1,0 +1,90 @@
+#include "RenderOptions.h"
+
+#include <charconv>
+#include <limits>
+
+#include "../scene/TOrvane.h"
+
+const char* const renderUsage =
+    "usage: orvane-render [--size WxH] [--moons N] [--seed S] [--scene FILE.json] [--frames K]\n"
+    "                     [--threads N] [--no-sun] [--dump-scene FILE.json] --out FILE\n";
+
+namespace {
+template <class Number> std::optional<Number> parseNumber(const std::string& text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+int parseInRange(const std::string& option, const std::string& text, int low, int high) {
+    const auto value = parseNumber<int>(text);
+    if (!value || *value < low || *value > high)
+        throw UsageError(option + ": expected a whole number from " + std::to_string(low) +
+                         " to " + std::to_string(high) + ", got \"" + text + "\"");
+    return *value;
+}
+} // namespace
+
+void checkPictureSize(int width, int height, const std::string& what) {
+    if (width < 1 || height < 1 || width > maximumSide || height > maximumSide ||
+        static_cast<std::int64_t>(width) * height > maximumArea)
+        throw UsageError(what + ": the picture must be 1 to " + std::to_string(maximumSide) +
+                         " pixels on each side and at most " + std::to_string(maximumArea) +
+                         " pixels in all, got " + std::to_string(width) + "x" +
+                         std::to_string(height));
+}
+
+RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
+    RenderOptions options;
+    bool haveOut = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size())
+                throw UsageError(option + ": a value must follow");
+            return arguments[++i];
+        };
+        if (option == "--size") {
+            const std::string& text = value();
+            const auto x = text.find('x');
+            const auto w = parseNumber<int>(text.substr(0, x));
+            const auto h = x == std::string::npos ? std::nullopt
+                                                  : parseNumber<int>(text.substr(x + 1));
+            if (!w || !h)
+                throw UsageError("--size: expected WIDTHxHEIGHT such as 640x480, got \"" + text +
+                                 "\"");
+            checkPictureSize(*w, *h, "--size");
+            options.width = *w;
+            options.height = *h;
+        } else if (option == "--moons") {
+            options.moons = parseInRange(option, value(), 0, TOrvane::maximumMoonCount);
+        } else if (option == "--seed") {
+            const std::string& text = value();
+            options.seed = parseNumber<std::uint64_t>(text);
+            if (!options.seed)
+                throw UsageError("--seed: expected a whole number from 0 to " +
+                                 std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+                                 ", got \"" + text + "\"");
+        } else if (option == "--scene") {
+            options.sceneFile = value();
+        } else if (option == "--frames") {
+            options.frames = parseInRange(option, value(), 1, maximumFrames);
+        } else if (option == "--threads") {
+            options.threads = parseInRange(option, value(), 1, maximumThreads);
+        } else if (option == "--no-sun") {
+            options.noSun = true;
+        } else if (option == "--dump-scene") {
+            options.dumpScene = value();
+        } else if (option == "--out") {
+            options.out = value();
+            haveOut = true;
+        } else {
+            throw UsageError("unknown option \"" + option + "\"");
+        }
+    }
+    if (!haveOut || options.out.empty())
+        throw UsageError("--out: an output file is required");
+    return options;
+}

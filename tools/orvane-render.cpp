@@ -1,0 +1,127 @@
+// orvane-render: draws Orvane frames without a display, to PNG or PPM files.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "../platform/Random.h"
+#include "../platform/StandardFiles.h"
+#include "../platform/headless/HeadlessImage.h"
+#include "../platform/headless/HeadlessPlatform.h"
+#include "ImageFiles.h"
+#include "OutputPattern.h"
+#include "RenderOptions.h"
+#include "SceneFile.h"
+
+namespace {
+constexpr int exitIoError = 1;
+constexpr int exitUsageError = 2;
+constexpr std::size_t maximumSceneFileBytes = 64 << 20;
+
+struct IoError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    try {
+        standardFiles::replaceFile(path, bytes); // never leaves a half-written file
+    } catch (const std::exception& error) {
+        throw IoError(error.what());
+    }
+}
+
+SceneDescription readScene(const std::string& path) {
+    std::string text;
+    try {
+        text = standardFiles::readFile(path, maximumSceneFileBytes + 1);
+    } catch (const std::exception& error) {
+        throw IoError(error.what());
+    }
+    if (text.size() > maximumSceneFileBytes)
+        throw SceneFileError("larger than " + std::to_string(maximumSceneFileBytes) + " bytes");
+    return parseScene(text);
+}
+
+void showProgress(int done, int total) {
+    constexpr int barWidth = 40;
+    const int filled = static_cast<int>(static_cast<long long>(done) * barWidth / total);
+    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
+                 std::string(barWidth - filled, '.').c_str(), done, total);
+    if (done == total)
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+int render(const RenderOptions& options) {
+    const OutputPattern out(options.out);
+    const ImageFormat format = imageFormatFor(out.nameFor(0));
+
+    std::optional<SceneDescription> given;
+    if (options.sceneFile) {
+        try {
+            given = readScene(*options.sceneFile);
+        } catch (const SceneFileError& error) {
+            throw UsageError(*options.sceneFile + ": " + error.what());
+        }
+    }
+
+    HeadlessPlatform platform;
+    platform.useUserStandIn = false; // a render never depends on the user's saved settings
+    if (options.threads)
+        platform.processors = *options.threads;
+    HeadlessImage image(given ? given->width : options.width,
+                        given ? given->height : options.height);
+    TOrvane scene(&image, false, platform);
+
+    if (given) {
+        // The moons as given, in file order: no layout, so no random numbers.
+        scene.setMoonCount(static_cast<std::int32_t>(given->moons.size()));
+        for (std::size_t i = 0; i < given->moons.size(); ++i)
+            *scene.moons[i] = given->moons[i];
+        scene.buildBuffers();
+        scene.setShowSun(given->showSun && !options.noSun);
+    } else {
+        const std::uint64_t seed =
+            options.seed.value_or(static_cast<std::uint64_t>(
+                std::chrono::system_clock::now().time_since_epoch().count()));
+        if (!options.seed)
+            std::cout << "seed " << seed << " (repeat with --seed " << seed << ")\n";
+        RandSeed(seed);
+        scene.setMoonCount(options.moons);
+        scene.layoutMoons();
+        scene.setShowSun(!options.noSun);
+    }
+    if (options.dumpScene)
+        writeFile(*options.dumpScene, [&] {
+            const std::string json = sceneToJson(describeScene(scene));
+            return std::vector<std::uint8_t>(json.begin(), json.end());
+        }());
+
+    const bool progress = out.numbered() && isatty(STDERR_FILENO);
+    for (int frame = 0; frame < options.frames; ++frame) {
+        scene.step();
+        if (out.numbered() || frame + 1 == options.frames)
+            writeFile(out.nameFor(frame),
+                      encodeImage(format, image.scanLine(0), scene.width, scene.height));
+        if (progress)
+            showProgress(frame + 1, options.frames);
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        return render(parseRenderOptions(arguments));
+    } catch (const UsageError& error) {
+        std::cerr << "orvane-render: " << error.what() << "\n" << renderUsage;
+        return exitUsageError;
+    } catch (const std::exception& error) {
+        std::cerr << "orvane-render: " << error.what() << "\n";
+        return exitIoError;
+    }
+}
