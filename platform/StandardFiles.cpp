@@ -76,9 +76,12 @@ void replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
             fail("write", path, why);
         }
     }
-    // The rename replaces the old file in one step; its own permissions do not matter, so a
-    // read-only file is replaced as well, and the new one has the ordinary permissions.
+    // The rename replaces the old file in one step, and the new one has the ordinary
+    // permissions. POSIX renames over a read-only file; Windows refuses until the file's
+    // read-only attribute is cleared, which is what adding the write permission does there.
     std::error_code error;
+    if (fs::exists(path, error))
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
     fs::rename(temporary, path, error);
     if (error) {
         std::error_code ignored;

@@ -1,9 +1,12 @@
 #include "TThread.h"
 
+#include "ExtendedPrecision.h"
+
 TThread::~TThread() { WaitFor(); }
 
 void TThread::start() {
     thread = std::thread([this] {
+        useExtendedPrecision();
         try {
             Execute();
         } catch (...) {

@@ -100,3 +100,31 @@ TEST(Frame, EnabledTimerDrawsAFramePerTick) {
     EXPECT_EQ(f.image.invalidations, 1);
     EXPECT_DOUBLE_EQ(sunAngle, angle + 0.05);
 }
+
+namespace {
+std::uint64_t fnv1a(const std::vector<std::uint32_t>& pixels) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::uint32_t word : pixels)
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (word >> (8 * byte)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}
+} // namespace
+
+// The same frames, to the bit, on every platform and build: these hashes were taken from the
+// Linux build, and the Windows builds must reproduce them.
+TEST(Frame, SameBitsOnEveryPlatform) {
+    SceneFixture f(320, 200, 4);
+    f.make(60, 42);
+    const std::pair<double, std::uint64_t> frames[] = {
+        {0.0, 15535472246055428772ull}, {1.3, 12583314448760382877ull},
+        {2.9, 2557112917598546969ull},  {4.6, 7025965726886967876ull},
+        {1000.05, 5799166033569647825ull}};
+    for (const auto& [angle, hash] : frames) {
+        sunAngle = angle;
+        f.scene->step();
+        EXPECT_EQ(fnv1a(f.image.pixels), hash) << "angle " << angle;
+    }
+}

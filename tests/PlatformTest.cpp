@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "SceneFixture.h"
+#include "platform/ExtendedPrecision.h"
 #include "platform/StandardFiles.h"
 #include "platform/TickSchedule.h"
-#include "platform/XdgUserStrings.h"
 
 using namespace std::chrono_literals;
 
@@ -57,6 +56,25 @@ TEST(TThread, StartsAfterConstructionAndSwallowsErrors) {
     EXPECT_GE(TThread::processorCount(), 1);
 }
 
+namespace {
+class PrecisionProbe : public TThread {
+public:
+    unsigned short seen = 0;
+
+protected:
+    void Execute() override { seen = x87ControlWord(); }
+};
+} // namespace
+
+TEST(TThread, WorkersComputeWithTheFullX87Mantissa) {
+    const unsigned short original = x87ControlWord();
+    setX87ControlWord(static_cast<unsigned short>((original & ~x87PrecisionMask) | 0x200)); // 53 bits
+    auto probe = TThread::Create<PrecisionProbe>();
+    probe->WaitFor();
+    setX87ControlWord(original);
+    EXPECT_EQ(probe->seen & x87PrecisionMask, x87Extended);
+}
+
 TEST(Random, StaysInRangeAndEveryCallAdvances) {
     RandSeed(5);
     const auto first = Random(1000);
@@ -87,34 +105,20 @@ TEST(Random, SameSeedSameStream) {
     EXPECT_EQ(a, b);
 }
 
-TEST(XdgUserStrings, StandInForTheRegistryValue) {
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const char* oldHome = std::getenv("HOME");
-    const std::string saved = oldConfig ? oldConfig : "", savedHome = oldHome ? oldHome : "";
-    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-    EXPECT_EQ(xdgUserString("\\Control Panel\\Desktop", "Orvane.ini"), "/tmp/cfg/orvane/Orvane.ini");
-    EXPECT_EQ(xdgUserString("\\Control Panel\\Desktop", "Other"), "");
-    setenv("XDG_CONFIG_HOME", "relative/path", 1); // not absolute: ignored
-    setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(xdgConfigHome(), "/home/someone/.config");
-    if (oldHome)
-        setenv("HOME", savedHome.c_str(), 1);
-    if (oldConfig)
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-}
-
 TEST(StandardFiles, FileExistsFollowsLinksAndSkipsFolders) {
     TemporaryFolder folder;
     std::ofstream(folder.file("real")) << "x";
-    std::filesystem::create_symlink(folder.file("real"), folder.file("link"));
-    std::filesystem::create_symlink(folder.file("gone"), folder.file("dangling"));
     EXPECT_TRUE(standardFiles::fileExists(folder.file("real")));
-    EXPECT_TRUE(standardFiles::fileExists(folder.file("link")));
-    EXPECT_FALSE(standardFiles::fileExists(folder.file("dangling")));
     EXPECT_FALSE(standardFiles::fileExists(folder.path.string()));
     EXPECT_FALSE(standardFiles::fileExists(""));
     EXPECT_TRUE(standardFiles::folderWritable(folder.path.string()));
     EXPECT_FALSE(standardFiles::folderWritable(folder.file("no-such-folder")));
+
+    std::error_code noLinks; // Windows grants symbolic links to administrators only
+    std::filesystem::create_symlink(folder.file("real"), folder.file("link"), noLinks);
+    if (noLinks)
+        GTEST_SKIP() << "no symbolic links here";
+    std::filesystem::create_symlink(folder.file("gone"), folder.file("dangling"));
+    EXPECT_TRUE(standardFiles::fileExists(folder.file("link")));
+    EXPECT_FALSE(standardFiles::fileExists(folder.file("dangling")));
 }

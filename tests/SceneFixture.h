@@ -3,6 +3,7 @@
 // an executable "in" a fresh empty folder, so the scene starts from the defaults.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,13 +18,17 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        static int made = 0;
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         path = std::filesystem::temp_directory_path() /
                ("orvane-" + std::string(test ? test->name() : "test") + "-" +
-                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::remove_all(path);
+                std::to_string(stamp) + "-" + std::to_string(made++));
         std::filesystem::create_directories(path);
     }
-    ~TemporaryFolder() { std::filesystem::remove_all(path); }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
     std::string file(const std::string& name) const { return (path / name).string(); }
     std::filesystem::path path;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,7 +17,9 @@ public:
 
     int processorCount() const override { return processors; }
     std::string executablePath() const override { return exePath; }
-    char pathSeparator() const override { return '/'; }
+    char pathSeparator() const override {
+        return static_cast<char>(std::filesystem::path::preferred_separator);
+    }
     std::string readUserString(const std::string& key, const std::string& name) const override;
     bool fileExists(const std::string& path) const override;
     bool folderWritable(const std::string& folder) const override;

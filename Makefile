@@ -1,0 +1,26 @@
+# The two commands of the README, and a few more for development.
+#   make run     installs what is missing, builds, and runs Orvane
+#   make test    installs what is missing, builds, and runs every check
+#   make bench   the speed figures (Google Benchmark)
+#   make render  one frame with the headless renderer: make render ARGS="--size 1920x1080 --out f.png"
+
+JOBS := $(shell nproc)
+
+.PHONY: run test bench build render clean
+
+build:
+	scripts/install-deps.sh core
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j$(JOBS)
+
+run:
+	scripts/run.sh
+
+test:
+	scripts/test.sh
+
+render: build
+	build/orvane-render $(ARGS)
+
+clean:
+	rm -rf build build-* out

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a part of the build needs, only those that are missing.
+#   scripts/install-deps.sh core      compilers, CMake, GoogleTest, Google Benchmark, libpng, JSON
+#   scripts/install-deps.sh checks    clang with libFuzzer and the sanitizer runtimes
+#   scripts/install-deps.sh gui       Qt 6 and a virtual X server with xdotool for the GUI tests
+#   scripts/install-deps.sh windows   the mingw-w64 cross compilers and wine64
+set -euo pipefail
+
+declare -A groups=(
+    [core]="build-essential cmake pkg-config libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev"
+    [checks]="clang libclang-rt-14-dev"
+    [gui]="qt6-base-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
+    [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
+)
+
+missing=()
+for group in "${@:-core}"; do
+    [[ -n "${groups[$group]:-}" ]] || { echo "install-deps: unknown group '$group'" >&2; exit 2; }
+    for package in ${groups[$group]}; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

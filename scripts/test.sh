@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Every check of the project, as CI runs it: installs what is missing, builds, and runs the
+# unit suites with the exactness sweeps, the sanitizer builds, the fuzz corpus and a short fuzz
+# run, and the Windows cross build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "Installing what the checks need"
+scripts/install-deps.sh core checks windows
+
+build_and_test() { # build directory, then CMake options
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 900
+}
+
+step "Build and test"
+build_and_test build
+
+step "AddressSanitizer and UndefinedBehaviorSanitizer"
+build_and_test build-asan -DORVANE_SANITIZE=address,undefined
+
+step "ThreadSanitizer"
+TSAN_OPTIONS="halt_on_error=1" build_and_test build-tsan -DORVANE_SANITIZE=thread
+
+step "Fuzzing the settings reader (libFuzzer, 20 s)"
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
+    -DORVANE_SANITIZE=address,undefined >/dev/null
+cmake --build build-fuzz -j"$jobs" --target settings_fuzz
+fuzz_corpus=$(mktemp -d)
+trap 'rm -rf "$fuzz_corpus"' EXIT
+cp tests/fuzz/corpus/* "$fuzz_corpus"/
+build-fuzz/tests/settings_fuzz -max_total_time=20 -max_len=16 -print_final_stats=0 \
+    "$fuzz_corpus" tests/fuzz/corpus 2>&1 | tail -n 3
+
+step "Windows cross build of the core (x86-64)"
+cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DORVANE_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-win64 -j"$jobs"
+
+step "All checks passed"
