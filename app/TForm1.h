@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "platform/ImageControl.h"
+#include "platform/Platform.h"
+#include "scene/TOrvane.h"
+
+// The saver window: covers the screen with the animation and closes on input.
+class TForm1 {
+public:
+    // What the behaviour needs of the toolkit's window.
+    class View {
+    public:
+        virtual ~View() = default;
+        virtual ImageControl& image() = 0;
+        virtual Platform& platform() = 0;
+        virtual void close() = 0;
+        // Tells the system that a screen saver is running, or no longer is.
+        virtual void setScreenSaverRunning(bool running) = 0;
+        virtual void hideApplicationWindow() = 0;
+    };
+
+    explicit TForm1(View& view) : view(view) {}
+
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void FormShow();
+    void FormKeyDown();
+    void Image1MouseDown();
+    void Image1MouseMove();
+
+    std::unique_ptr<TOrvane> scene;
+
+private:
+    View& view;
+};

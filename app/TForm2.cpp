@@ -1,0 +1,25 @@
+#include "TForm2.h"
+
+#include "Startup.h"
+
+void TForm2::FormCreate() {
+    scene = std::make_unique<TOrvane>(&view.image(), true, view.platform());
+    // A number that is missing or no number throws here: the caller reports it, and the window
+    // then runs on its own at its design size.
+    const long long host = windowNumber(hostArgument);
+    view.setParentWindow(host);
+    view.watchHost(host);
+    const auto [width, height] = view.hostSize(host);
+    view.setClientSize(width, height);
+}
+
+void TForm2::FormDestroy() { scene.reset(); }
+
+void TForm2::FormResize() {
+    if (scene)
+        scene->layoutMoons();
+}
+
+void TForm2::FormShow() { view.hideApplicationWindow(); }
+
+void TForm2::hostAsksToClose() { view.close(); }

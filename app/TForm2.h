@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ImageControl.h"
+#include "platform/Platform.h"
+#include "scene/TOrvane.h"
+
+// The preview: animates inside a window that the host names on the command line, filling it,
+// and closes when the host tells it to (or goes away).
+class TForm2 {
+public:
+    class View {
+    public:
+        virtual ~View() = default;
+        virtual ImageControl& image() = 0;
+        virtual Platform& platform() = 0;
+        // Makes this window a child of the host's window. Throws when there is no such window.
+        virtual void setParentWindow(long long host) = 0;
+        // Starts watching for the host's signals to close (a system command, its destruction).
+        virtual void watchHost(long long host) = 0;
+        // Outer size of the host's window.
+        virtual std::pair<int, int> hostSize(long long host) = 0;
+        // Sets the client area's size; a change of size reaches FormResize.
+        virtual void setClientSize(int width, int height) = 0;
+        virtual void hideApplicationWindow() = 0;
+        virtual void close() = 0;
+    };
+
+    // `host` is the second command-line argument, "" when there is none.
+    TForm2(View& view, std::string host) : view(view), hostArgument(std::move(host)) {}
+
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void FormShow();
+    // A message from the host that must end the preview (a system command on Windows).
+    void hostAsksToClose();
+
+    std::unique_ptr<TOrvane> scene;
+
+private:
+    View& view;
+    std::string hostArgument;
+};

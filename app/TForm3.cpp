@@ -1,0 +1,78 @@
+#include "TForm3.h"
+
+#include "Startup.h"
+
+namespace {
+// The credits over the preview, on a pitch of 19 pixels from y 60 with a blank line after the
+// second and the fourth.
+constexpr int titleTop = 14;
+constexpr int creditTops[] = {60, 79, 117, 136, 174};
+constexpr const char* credits[] = {
+    "The Orvane project",
+    "Makers of quiet screens",
+    "Moons lit one pixel at a time",
+    "by a sun that never sets",
+    "Ideas and fixes: see the README",
+};
+} // namespace
+
+void TForm3::FormCreate() {
+    foregroundWindow = view.foregroundWindow();
+    if (foregroundWindow)
+        view.enableWindow(foregroundWindow, false);
+    scene = std::make_unique<TOrvane>(&view.image(), false, view.platform());
+    // Through the controls, so that their change handlers bring the scene in line: a stored
+    // 300 sets the track bar to 250 and the scene to 250 moons; a stored 1 changes nothing.
+    view.setTrackBarPosition(scene->getMoonCount());
+    view.setCheckBoxChecked(scene->getShowSun());
+}
+
+void TForm3::FormDestroy() {
+    scene.reset();
+    if (foregroundWindow) {
+        view.enableWindow(foregroundWindow, true);
+        view.setForegroundWindow(foregroundWindow);
+    }
+}
+
+void TForm3::FormShow() { view.hideApplicationWindow(); }
+
+void TForm3::CheckBox1Click() {
+    if (scene)
+        scene->setShowSun(view.checkBoxChecked());
+}
+
+void TForm3::TrackBar1Change() {
+    if (!scene)
+        return;
+    scene->setMoonCount(view.trackBarPosition());
+    scene->layoutMoons();
+}
+
+void TForm3::BitBtn1Click() {
+    view.setTimerEnabled(false);
+    if (scene)
+        scene->saveSettings(); // a failure leaves the dialog open, to retry or cancel
+    view.close();
+}
+
+void TForm3::BitBtn2Click() {
+    view.setTimerEnabled(false);
+    view.close();
+}
+
+void TForm3::Timer1Timer() {
+    if (!scene)
+        return;
+    scene->step();
+    drawCredits();
+}
+
+void TForm3::drawCredits() {
+    const int x = view.image().pictureWidth() / 2;
+    view.drawText(applicationTitle, {"Times New Roman", 14, true}, x, titleTop);
+    const Font lines{"Times New Roman", 10, true};
+    for (int i = 0; i < 4; ++i)
+        view.drawText(credits[i], lines, x, creditTops[i]);
+    view.drawText(credits[4], {"MS Sans Serif", 9, true}, x, creditTops[4]);
+}

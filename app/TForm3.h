@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/ImageControl.h"
+#include "platform/Platform.h"
+#include "scene/TOrvane.h"
+
+// The settings dialog: a live preview, a track bar for the number of moons, a check box for the
+// sun, OK (saves) and Cancel (does not), and the credits drawn over every frame.
+class TForm3 {
+public:
+    struct Font {
+        std::string name;
+        int points;
+        bool bold;
+    };
+
+    class View {
+    public:
+        virtual ~View() = default;
+        virtual ImageControl& image() = 0;
+        virtual Platform& platform() = 0;
+        // The track bar (1 to 250). Setting a position pulls it into range and, when it changes,
+        // calls TrackBar1Change at once.
+        virtual int trackBarPosition() const = 0;
+        virtual void setTrackBarPosition(int position) = 0;
+        // The check box. Setting a new state calls CheckBox1Click at once.
+        virtual bool checkBoxChecked() const = 0;
+        virtual void setCheckBoxChecked(bool checked) = 0;
+        virtual void setTimerEnabled(bool enabled) = 0;
+        virtual void close() = 0;
+        virtual void hideApplicationWindow() = 0;
+        // The window that had the foreground, which the dialog keeps disabled while it is open;
+        // 0 for none.
+        virtual std::intptr_t foregroundWindow() = 0;
+        virtual void enableWindow(std::intptr_t window, bool enabled) = 0;
+        virtual void setForegroundWindow(std::intptr_t window) = 0;
+        // White text over the picture, centred on x with y the top of the text, no background.
+        virtual void drawText(const std::string& text, const Font& font, int x, int y) = 0;
+    };
+
+    explicit TForm3(View& view) : view(view) {}
+
+    void FormCreate();
+    void FormDestroy();
+    void FormShow();
+    void CheckBox1Click();
+    void TrackBar1Change();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Timer1Timer();
+    void drawCredits();
+
+    std::intptr_t foregroundWindow = 0;
+    std::unique_ptr<TOrvane> scene;
+
+private:
+    View& view;
+};

@@ -1,0 +1,72 @@
+#include "PreviewWindow.h"
+
+#include <QWindow>
+
+#include <stdexcept>
+
+#include "X11Host.h"
+
+namespace {
+constexpr int designWidth = 193; // the size it runs at on its own, without a host
+constexpr int designHeight = 144;
+constexpr int hostCheckMs = 250; // how soon a vanished host is noticed
+} // namespace
+
+PreviewWindow::PreviewWindow(std::string host, ErrorReporter report)
+    : QWidget(nullptr, Qt::FramelessWindowHint), report(std::move(report)),
+      picture(new QtImage(this)), behaviour(*this, std::move(host)) {
+    setWindowTitle("Orvane");
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    resize(designWidth, designHeight);
+    picture->setGeometry(rect());
+    guarded(this->report, [this] { behaviour.FormCreate(); });
+}
+
+PreviewWindow::~PreviewWindow() {
+    guarded(report, [this] { behaviour.FormDestroy(); });
+}
+
+void PreviewWindow::setParentWindow(long long host) {
+    if (!x11Host::windowSize(static_cast<unsigned long>(host)))
+        throw std::runtime_error("There is no window with the number " + std::to_string(host) +
+                                 " to show the preview in.");
+    QWindow* foreign = QWindow::fromWinId(static_cast<WId>(host));
+    winId(); // makes the native window, so that it can be given a parent
+    windowHandle()->setParent(foreign);
+    move(0, 0);
+}
+
+void PreviewWindow::watchHost(long long host) {
+    // X11 has no message that asks a child to close: the host's end is seen by looking, and
+    // its resizes are followed on the way.
+    hostWatch.setInterval(hostCheckMs);
+    connect(&hostWatch, &QTimer::timeout, this, [this, host] {
+        const auto size = x11Host::windowSize(static_cast<unsigned long>(host));
+        if (!size)
+            guarded(report, [this] { behaviour.hostAsksToClose(); });
+        else if (size->first != width() || size->second != height())
+            setClientSize(size->first, size->second);
+    });
+    hostWatch.start();
+}
+
+std::pair<int, int> PreviewWindow::hostSize(long long host) {
+    const auto size = x11Host::windowSize(static_cast<unsigned long>(host));
+    if (!size)
+        throw std::runtime_error("The preview's host window has gone.");
+    return *size;
+}
+
+void PreviewWindow::setClientSize(int width, int height) { resize(width, height); }
+
+void PreviewWindow::resizeEvent(QResizeEvent*) {
+    picture->setGeometry(rect());
+    guarded(report, [this] { behaviour.FormResize(); });
+}
+
+void PreviewWindow::showEvent(QShowEvent*) {
+    guarded(report, [this] { behaviour.FormShow(); });
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QTimer>
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <string>
+
+#include "ErrorBox.h"
+#include "app/TForm2.h"
+#include "platform/qt/QtImage.h"
+#include "platform/qt/QtPlatform.h"
+
+// The preview on Linux: a child of another program's X11 window, filling it and following its
+// size, until that window goes away or a termination signal comes. XScreenSaver's -root and
+// -window-id run the same window: there the host is the screen saver's window.
+class PreviewWindow : public QWidget, private TForm2::View {
+public:
+    PreviewWindow(std::string host, ErrorReporter report);
+    ~PreviewWindow() override;
+
+    TForm2& form() { return behaviour; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ImageControl& image() override { return *picture; }
+    Platform& platform() override { return systemPlatform; }
+    void setParentWindow(long long host) override;
+    void watchHost(long long host) override;
+    std::pair<int, int> hostSize(long long host) override;
+    void setClientSize(int width, int height) override;
+    void hideApplicationWindow() override {}
+    void close() override {
+        QWidget::close();
+        QCoreApplication::quit(); // the program lives as long as its one window
+    }
+
+    ErrorReporter report;
+    QtPlatform systemPlatform;
+    QtImage* picture;
+    QTimer hostWatch;
+    TForm2 behaviour;
+};

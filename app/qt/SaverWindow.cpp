@@ -1,0 +1,77 @@
+#include "SaverWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+SaverWindow::SaverWindow(ErrorReporter report)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::BypassWindowManagerHint),
+      report(std::move(report)), picture(new QtImage(this)) {
+    setWindowTitle("Orvane");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setCursor(Qt::BlankCursor);
+    setMouseTracking(true);
+    picture->setMouseTracking(true);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents); // input goes to the window
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    coverAllScreens();
+    guarded(this->report, [this] { behaviour.FormCreate(); });
+
+    // Screens that come, go or change: cover the desktop as it now is (a new layout follows).
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &SaverWindow::coverAllScreens);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        coverAllScreens();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { coverAllScreens(); },
+            Qt::QueuedConnection);
+}
+
+SaverWindow::~SaverWindow() {
+    guarded(report, [this] { behaviour.FormDestroy(); });
+}
+
+void SaverWindow::coverAllScreens() {
+    QRect desktop;
+    for (QScreen* screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->geometry());
+    if (!desktop.isEmpty() && desktop != geometry())
+        setGeometry(desktop);
+}
+
+void SaverWindow::start() {
+    show();
+    raise();
+    activateWindow();
+    grabKeyboard();
+    grabMouse(Qt::BlankCursor);
+}
+
+void SaverWindow::resizeEvent(QResizeEvent*) {
+    picture->setGeometry(rect());
+    guarded(report, [this] { behaviour.FormResize(); });
+}
+
+void SaverWindow::showEvent(QShowEvent*) {
+    guarded(report, [this] { behaviour.FormShow(); });
+}
+
+void SaverWindow::keyPressEvent(QKeyEvent*) {
+    guarded(report, [this] { behaviour.FormKeyDown(); });
+}
+
+void SaverWindow::mousePressEvent(QMouseEvent*) {
+    guarded(report, [this] { behaviour.Image1MouseDown(); });
+}
+
+void SaverWindow::mouseMoveEvent(QMouseEvent*) {
+    guarded(report, [this] { behaviour.Image1MouseMove(); });
+}

@@ -1,0 +1,131 @@
+#include "SettingsDialog.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+
+#include "app/Startup.h"
+
+namespace {
+constexpr int clientWidth = 353;
+constexpr int clientHeight = 393;
+constexpr int frameIntervalMs = 40;
+
+QFrame* sunkenPanel(QWidget* parent, const QRect& bounds) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setGeometry(bounds);
+    return panel;
+}
+
+// Sizes in points are meant at 96 dots per inch, rounded as the Windows font mapper rounds.
+int pixelsForPoints(int points) { return (points * 96 + 36) / 72; }
+} // namespace
+
+SettingsDialog::SettingsDialog(ErrorReporter report)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      report(std::move(report)) {
+    setWindowTitle("Settings");
+    setFixedSize(clientWidth, clientHeight);
+
+    // Children in the order that sets the tab order: OK, Cancel, the preview, then the panel
+    // with the check box before the track bar.
+    bitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    bitBtn1->setGeometry(160, 359, 89, 26);
+    bitBtn1->setDefault(true);
+    bitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+    bitBtn2->setGeometry(256, 359, 89, 26);
+    bitBtn2->setAutoDefault(false);
+
+    QFrame* panel2 = sunkenPanel(this, {8, 8, 337, 233});
+    image1 = new QtImage(panel2);
+    image1->setGeometry(1, 1, 335, 231);
+
+    QFrame* panel1 = sunkenPanel(this, {8, 247, 337, 106});
+    auto* label1 = new QLabel("Number of moons:", panel1);
+    label1->setGeometry(9, 8, 109 + 40, 16); // room for fonts wider than the design's
+    checkBox1 = new QCheckBox("Show Sun", panel1);
+    checkBox1->setGeometry(9, 80, 97 + 40, 17);
+    trackBar1 = new QSlider(Qt::Horizontal, panel1);
+    trackBar1->setGeometry(9, 30, 320, 43);
+    trackBar1->setRange(1, 250);
+    trackBar1->setValue(1);
+    trackBar1->setPageStep(50);
+    trackBar1->setSingleStep(1);
+    trackBar1->setTickInterval(50);
+    trackBar1->setTickPosition(QSlider::TicksBothSides);
+    setTabOrder(bitBtn1, bitBtn2);
+    setTabOrder(bitBtn2, checkBox1);
+    setTabOrder(checkBox1, trackBar1);
+
+    connect(bitBtn1, &QPushButton::clicked, this, [this] { guarded(this->report, [this] { behaviour.BitBtn1Click(); }); });
+    connect(bitBtn2, &QPushButton::clicked, this, [this] { guarded(this->report, [this] { behaviour.BitBtn2Click(); }); });
+    connect(checkBox1, &QCheckBox::toggled, this, [this] { guarded(this->report, [this] { behaviour.CheckBox1Click(); }); });
+    connect(trackBar1, &QSlider::valueChanged, this, [this] { guarded(this->report, [this] { behaviour.TrackBar1Change(); }); });
+    timer1.setInterval(frameIntervalMs);
+    timer1.setTimerType(Qt::PreciseTimer);
+    connect(&timer1, &QTimer::timeout, this, [this] {
+        guarded(this->report, [this] { behaviour.Timer1Timer(); });
+    });
+
+    guarded(this->report, [this] { behaviour.FormCreate(); });
+    timer1.start();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+SettingsDialog::~SettingsDialog() {
+    guarded(report, [this] { behaviour.FormDestroy(); });
+}
+
+// Esc and the title bar's close button both come here, and both act as Cancel: nothing saved.
+void SettingsDialog::reject() {
+    guarded(report, [this] { behaviour.BitBtn2Click(); });
+}
+
+void SettingsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    guarded(report, [this] { behaviour.FormShow(); });
+}
+
+int SettingsDialog::trackBarPosition() const { return trackBar1->value(); }
+void SettingsDialog::setTrackBarPosition(int position) { trackBar1->setValue(position); }
+bool SettingsDialog::checkBoxChecked() const { return checkBox1->isChecked(); }
+void SettingsDialog::setCheckBoxChecked(bool checked) { checkBox1->setChecked(checked); }
+
+void SettingsDialog::setTimerEnabled(bool enabled) {
+    if (enabled)
+        timer1.start();
+    else
+        timer1.stop();
+}
+
+void SettingsDialog::close() {
+    done(Rejected);           // hides the dialog without coming back through reject()
+    QCoreApplication::quit(); // the dialog is the program's only window
+}
+
+void SettingsDialog::drawText(const std::string& text, const TForm3::Font& font, int x, int y) {
+    QImage canvas = image1->picture();
+    canvas.setDevicePixelRatio(1.0);
+    QPainter painter(&canvas);
+    QFont face(QString::fromStdString(font.name));
+    face.setPixelSize(pixelsForPoints(font.points));
+    face.setBold(font.bold);
+    face.setItalic(false);
+    painter.setFont(face);
+    painter.setPen(Qt::white);
+    const QString line = QString::fromStdString(text);
+    const QFontMetrics metrics(face);
+    // Centred on x, with y the top of the text and no box behind it.
+    painter.drawText(x - metrics.horizontalAdvance(line) / 2, y + metrics.ascent(), line);
+}

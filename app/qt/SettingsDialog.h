@@ -1,0 +1,59 @@
+#pragma once
+#include <QDialog>
+#include <QTimer>
+
+#include "ErrorBox.h"
+#include "app/TForm3.h"
+#include "platform/qt/QtImage.h"
+#include "platform/qt/QtPlatform.h"
+
+class QCheckBox;
+class QPushButton;
+class QSlider;
+
+// The settings dialog on Linux, laid out control by control as on Windows.
+class SettingsDialog : public QDialog, private TForm3::View {
+public:
+    explicit SettingsDialog(ErrorReporter report);
+    ~SettingsDialog() override;
+
+    TForm3& form() { return behaviour; }
+    QSlider* trackBar() const { return trackBar1; }
+    QCheckBox* checkBox() const { return checkBox1; }
+    QPushButton* okButton() const { return bitBtn1; }
+    QPushButton* cancelButton() const { return bitBtn2; }
+    QtImage* preview() const { return image1; }
+    QTimer& timer() { return timer1; }
+
+    // Esc and the title bar's close button: close without saving.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ImageControl& image() override { return *image1; }
+    Platform& platform() override { return systemPlatform; }
+    int trackBarPosition() const override;
+    void setTrackBarPosition(int position) override;
+    bool checkBoxChecked() const override;
+    void setCheckBoxChecked(bool checked) override;
+    void setTimerEnabled(bool enabled) override;
+    void close() override;
+    void hideApplicationWindow() override {}
+    // X11 lets no client disable another's window: there is no foreground window to hold.
+    std::intptr_t foregroundWindow() override { return 0; }
+    void enableWindow(std::intptr_t, bool) override {}
+    void setForegroundWindow(std::intptr_t) override {}
+    void drawText(const std::string& text, const TForm3::Font& font, int x, int y) override;
+
+    ErrorReporter report;
+    QtPlatform systemPlatform;
+    QPushButton* bitBtn1;
+    QPushButton* bitBtn2;
+    QtImage* image1;
+    QCheckBox* checkBox1;
+    QSlider* trackBar1;
+    QTimer timer1;
+    TForm3 behaviour{*this};
+};

@@ -1,0 +1,40 @@
+#include "X11Host.h"
+
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+} // namespace
+
+namespace x11Host {
+
+std::optional<std::pair<int, int>> windowSize(unsigned long window) {
+    xcb_connection_t* c = connection();
+    if (!c || window == 0 || window > 0xFFFFFFFFul)
+        return std::nullopt;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_geometry_reply_t* reply =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, static_cast<xcb_window_t>(window)), &error);
+    std::free(error);
+    if (!reply)
+        return std::nullopt;
+    const std::pair<int, int> size{reply->width, reply->height};
+    std::free(reply);
+    return size;
+}
+
+unsigned long rootWindow() {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return 0;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : 0;
+}
+
+} // namespace x11Host
