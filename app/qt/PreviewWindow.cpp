@@ -12,8 +12,8 @@ constexpr int designHeight = 144;
 constexpr int hostCheckMs = 250; // how soon a vanished host is noticed
 } // namespace
 
-PreviewWindow::PreviewWindow(std::string host, ErrorReporter report)
-    : QWidget(nullptr, Qt::FramelessWindowHint), report(std::move(report)),
+PreviewWindow::PreviewWindow(Platform& platform, std::string host, ErrorReporter report)
+    : QWidget(nullptr, Qt::FramelessWindowHint), report(std::move(report)), systemPlatform(platform),
       picture(new QtImage(this)), behaviour(*this, std::move(host)) {
     setWindowTitle("Orvane");
     QPalette black = palette();

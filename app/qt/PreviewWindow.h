@@ -8,14 +8,13 @@
 #include "ErrorBox.h"
 #include "app/TForm2.h"
 #include "platform/qt/QtImage.h"
-#include "platform/qt/QtPlatform.h"
 
 // The preview on Linux: a child of another program's X11 window, filling it and following its
 // size, until that window goes away or a termination signal comes. XScreenSaver's -root and
 // -window-id run the same window: there the host is the screen saver's window.
 class PreviewWindow : public QWidget, private TForm2::View {
 public:
-    PreviewWindow(std::string host, ErrorReporter report);
+    PreviewWindow(Platform& platform, std::string host, ErrorReporter report);
     ~PreviewWindow() override;
 
     TForm2& form() { return behaviour; }
@@ -38,7 +37,7 @@ private:
     }
 
     ErrorReporter report;
-    QtPlatform systemPlatform;
+    Platform& systemPlatform;
     QtImage* picture;
     QTimer hostWatch;
     TForm2 behaviour;

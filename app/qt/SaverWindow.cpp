@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-SaverWindow::SaverWindow(ErrorReporter report)
+SaverWindow::SaverWindow(Platform& platform, ErrorReporter report)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::BypassWindowManagerHint),
-      report(std::move(report)), picture(new QtImage(this)) {
+      report(std::move(report)), systemPlatform(platform), picture(new QtImage(this)) {
     setWindowTitle("Orvane");
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCursor(Qt::BlankCursor);

@@ -5,13 +5,12 @@
 #include "ErrorBox.h"
 #include "app/TForm1.h"
 #include "platform/qt/QtImage.h"
-#include "platform/qt/QtPlatform.h"
 
 // The saver on Linux: one borderless, black, topmost window over the whole desktop, every
 // screen of it, with no pointer; it grabs the keyboard and mouse so that any input ends it.
 class SaverWindow : public QWidget, private TForm1::View {
 public:
-    explicit SaverWindow(ErrorReporter report);
+    SaverWindow(Platform& platform, ErrorReporter report);
     ~SaverWindow() override;
 
     // Shows the window over every screen and takes the input.
@@ -38,7 +37,7 @@ private:
     void coverAllScreens();
 
     ErrorReporter report;
-    QtPlatform systemPlatform;
+    Platform& systemPlatform;
     QtImage* picture;
     TForm1 behaviour{*this};
 };

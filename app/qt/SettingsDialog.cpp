@@ -29,10 +29,10 @@ QFrame* sunkenPanel(QWidget* parent, const QRect& bounds) {
 int pixelsForPoints(int points) { return (points * 96 + 36) / 72; }
 } // namespace
 
-SettingsDialog::SettingsDialog(ErrorReporter report)
+SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      report(std::move(report)) {
+      report(std::move(report)), systemPlatform(platform) {
     setWindowTitle("Settings");
     setFixedSize(clientWidth, clientHeight);
 

@@ -5,7 +5,6 @@
 #include "ErrorBox.h"
 #include "app/TForm3.h"
 #include "platform/qt/QtImage.h"
-#include "platform/qt/QtPlatform.h"
 
 class QCheckBox;
 class QPushButton;
@@ -14,7 +13,7 @@ class QSlider;
 // The settings dialog on Linux, laid out control by control as on Windows.
 class SettingsDialog : public QDialog, private TForm3::View {
 public:
-    explicit SettingsDialog(ErrorReporter report);
+    SettingsDialog(Platform& platform, ErrorReporter report);
     ~SettingsDialog() override;
 
     TForm3& form() { return behaviour; }
@@ -48,7 +47,7 @@ private:
     void drawText(const std::string& text, const TForm3::Font& font, int x, int y) override;
 
     ErrorReporter report;
-    QtPlatform systemPlatform;
+    Platform& systemPlatform;
     QPushButton* bitBtn1;
     QPushButton* bitBtn2;
     QtImage* image1;

@@ -9,6 +9,7 @@
 
 namespace {
 int signalPipe[2] = {-1, -1}; // written by the handler, read on the GUI thread
+bool requested = false;
 
 void onSignal(int) {
     const char byte = 1;
@@ -23,7 +24,10 @@ void quitOnTerminationSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char byte;
         [[maybe_unused]] const auto read = ::read(signalPipe[1], &byte, 1);
-        QCoreApplication::quit();
+        requested = true;
+        // exit, not quit: every running loop ends, a modal box's included, and no window is
+        // asked whether it agrees.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -32,3 +36,5 @@ void quitOnTerminationSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
 }
+
+bool terminationRequested() { return requested; }

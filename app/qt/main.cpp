@@ -15,6 +15,7 @@
 #include "TerminationSignals.h"
 #include "X11Host.h"
 #include "app/Startup.h"
+#include "platform/qt/QtPlatform.h"
 
 namespace {
 // The window XScreenSaver asks a hack to draw in: the one that $XSCREENSAVER_WINDOW names, or
@@ -25,24 +26,24 @@ std::string xscreensaverWindow() {
     return std::to_string(x11Host::rootWindow());
 }
 
-std::unique_ptr<QWidget> makeWindow(const std::vector<std::string>& arguments,
+std::unique_ptr<QWidget> makeWindow(const std::vector<std::string>& arguments, Platform& platform,
                                     const ErrorReporter& report) {
     if (!arguments.empty() && arguments[0] == "-root")
-        return std::make_unique<PreviewWindow>(xscreensaverWindow(), report);
+        return std::make_unique<PreviewWindow>(platform, xscreensaverWindow(), report);
     if (!arguments.empty() && arguments[0] == "-window-id")
-        return std::make_unique<PreviewWindow>(arguments.size() > 1 ? arguments[1] : "", report);
+        return std::make_unique<PreviewWindow>(platform, arguments.size() > 1 ? arguments[1] : "", report);
     switch (chooseMode(arguments)) {
     case Mode::saver: {
-        auto saver = std::make_unique<SaverWindow>(report);
+        auto saver = std::make_unique<SaverWindow>(platform, report);
         saver->start();
         return saver;
     }
     case Mode::preview:
-        return std::make_unique<PreviewWindow>(arguments.size() > 1 ? arguments[1] : "", report);
+        return std::make_unique<PreviewWindow>(platform, arguments.size() > 1 ? arguments[1] : "", report);
     case Mode::settings:
         break;
     }
-    return std::make_unique<SettingsDialog>(report);
+    return std::make_unique<SettingsDialog>(platform, report);
 }
 } // namespace
 
@@ -51,11 +52,13 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle);
     const ErrorReporter report = errorBox();
+    QtPlatform platform;
     guarded(report, [&] {
         quitOnTerminationSignals();
-        const auto window = makeWindow(arguments, report);
+        const auto window = makeWindow(arguments, platform, report);
         window->show();
-        QApplication::exec();
+        if (!terminationRequested())
+            QApplication::exec();
     });
     return 0; // whatever happened, as a screen saver must
 }

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FakeViews.h"
+#include "app/SaverInput.h"
+
+namespace {
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+} // namespace
+
+TEST(SaverWindow, TwelfthMouseMoveCloses) {
+    FakeSaverView view;
+    TForm1 form(view);
+    mouseMoveCount = 0; // a fresh process
+    for (int move = 1; move <= 11; ++move)
+        form.Image1MouseMove();
+    EXPECT_EQ(view.closes, 0);
+    form.Image1MouseMove();
+    EXPECT_EQ(view.closes, 1);
+}
+
+TEST(SaverWindow, AnyKeyOrButtonCloses) {
+    FakeSaverView view;
+    TForm1 form(view);
+    form.FormKeyDown();
+    EXPECT_EQ(view.closes, 1);
+    form.Image1MouseDown();
+    EXPECT_EQ(view.closes, 2);
+}
+
+TEST(SaverWindow, TellsTheSystemWhileItRunsAndLaysOutOnResize) {
+    FakeSaverView view;
+    {
+        TForm1 form(view);
+        form.FormCreate();
+        ASSERT_TRUE(form.scene);
+        EXPECT_TRUE(form.scene->timer->enabled()) << "the saver's scene drives itself";
+        EXPECT_EQ(view.runningFlags, std::vector<bool>{true});
+        view.picture.resize(120, 90);
+        form.FormResize();
+        EXPECT_EQ(form.scene->width, 120);
+        form.FormShow();
+        EXPECT_EQ(view.hides, 1);
+        form.FormDestroy();
+        EXPECT_FALSE(form.scene);
+    }
+    EXPECT_EQ(view.runningFlags, (std::vector<bool>{true, false}));
+}
+
+TEST(PreviewWindow, FillsTheHostAndClosesWhenAsked) {
+    FakePreviewView view;
+    view.hosts[0x1a00007] = {400, 300};
+    TForm2 form(view, "0x1a00007");
+    view.form = &form;
+    form.FormCreate();
+    EXPECT_EQ(view.parent, 0x1a00007);
+    EXPECT_EQ(view.watched, 0x1a00007);
+    EXPECT_EQ(form.scene->width, 400);
+    EXPECT_EQ(form.scene->height, 300);
+    form.hostAsksToClose();
+    EXPECT_EQ(view.closes, 1);
+}
+
+TEST(PreviewWindow, WithoutAUsableNumberRunsOnItsOwn) {
+    for (const char* argument : {"", "abc"}) {
+        FakePreviewView view;
+        TForm2 form(view, argument);
+        view.form = &form;
+        EXPECT_THROW(form.FormCreate(), std::invalid_argument) << argument;
+        ASSERT_TRUE(form.scene) << "the scene runs in a window of its own";
+        EXPECT_EQ(form.scene->width, 193);
+        EXPECT_EQ(form.scene->height, 144);
+        EXPECT_FALSE(view.parent);
+    }
+}
+
+TEST(PreviewWindow, NumberNamingNoWindowIsAnErrorNotAGuess) {
+    FakePreviewView view;
+    TForm2 form(view, "77");
+    view.form = &form;
+    EXPECT_THROW(form.FormCreate(), std::runtime_error);
+    EXPECT_FALSE(view.parent);
+    EXPECT_FALSE(view.watched);
+}
+
+struct DialogTest : ::testing::Test {
+    void SetUp() override { view.form = &form; }
+    std::string settingsFile() const { return view.folder.file("Orvane.ini"); }
+    FakeDialogView view;
+    TForm3 form{view};
+};
+
+TEST_F(DialogTest, StoredCountsAreBroughtInThroughTheControls) {
+    struct Case { std::string stored; int trackBar; int moons; int changes; bool sun; };
+    const Case cases[] = {
+        {std::string("\x01\x00\x00\x00\x01", 5), 1, 1, 0, true},  // no change handler runs
+        {std::string("\x2C\x01\x00\x00\x00", 5), 250, 250, 1, false},
+        {std::string("\x00\x00\x00\x00\x01", 5), 1, 0, 0, true},  // no moons until it moves
+        {"", 100, 100, 1, true},
+    };
+    for (const Case& c : cases) {
+        FakeDialogView v;
+        TForm3 f(v);
+        v.form = &f;
+        if (!c.stored.empty())
+            writeBytes(v.folder.file("Orvane.ini"), c.stored);
+        f.FormCreate();
+        EXPECT_EQ(v.position, c.trackBar) << testing::PrintToString(c.stored);
+        EXPECT_EQ(f.scene->getMoonCount(), c.moons) << testing::PrintToString(c.stored);
+        EXPECT_EQ(v.trackBarChanges, c.changes) << testing::PrintToString(c.stored);
+        EXPECT_EQ(v.checked, c.sun);
+        EXPECT_EQ(f.scene->getShowSun(), c.sun);
+        EXPECT_FALSE(f.scene->timer->enabled()) << "the dialog's own timer drives the frames";
+    }
+}
+
+TEST_F(DialogTest, StoredZeroIsSavedAsZeroUntilTheTrackBarMoves) {
+    writeBytes(settingsFile(), std::string("\x00\x00\x00\x00\x01", 5));
+    form.FormCreate();
+    form.BitBtn1Click();
+    EXPECT_EQ(readBytes(settingsFile()), std::string("\x00\x00\x00\x00\x01", 5));
+}
+
+TEST_F(DialogTest, OkSavesWhatThePreviewShows) {
+    form.FormCreate();
+    view.setTrackBarPosition(37);
+    view.setCheckBoxChecked(false);
+    EXPECT_EQ(form.scene->getMoonCount(), 37);
+    EXPECT_FALSE(form.scene->getShowSun());
+    form.BitBtn1Click();
+    EXPECT_FALSE(view.timerEnabled);
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_EQ(readBytes(settingsFile()), std::string("\x25\x00\x00\x00\x00", 5));
+}
+
+TEST_F(DialogTest, CancelWritesNothing) {
+    form.FormCreate();
+    view.setTrackBarPosition(200);
+    form.BitBtn2Click();
+    EXPECT_FALSE(view.timerEnabled);
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(DialogTest, FailedSaveLeavesTheDialogOpenWithItsTimerStopped) {
+    form.FormCreate();
+    std::filesystem::create_directories(settingsFile()); // a folder in the file's place
+    EXPECT_THROW(form.BitBtn1Click(), std::runtime_error);
+    EXPECT_FALSE(view.timerEnabled);
+    EXPECT_EQ(view.closes, 0);
+}
+
+TEST_F(DialogTest, TrackBarLaysOutAfreshAndCheckBoxOnlyTogglesTheSun) {
+    form.FormCreate();
+    view.setTrackBarPosition(20);
+    const auto centre = form.scene->moons[0]->centre;
+    view.setCheckBoxChecked(false);
+    EXPECT_EQ(form.scene->moons[0]->centre, centre);
+    view.setTrackBarPosition(21);
+    EXPECT_EQ(form.scene->getMoonCount(), 21);
+}
+
+TEST_F(DialogTest, ForegroundWindowIsHeldWhileTheDialogLives) {
+    view.foreground = 4242;
+    form.FormCreate();
+    EXPECT_EQ(view.calls, std::vector<std::string>{"disable 4242"});
+    form.BitBtn2Click();
+    form.FormDestroy();
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"disable 4242", "enable 4242", "front 4242"}));
+    FakeDialogView none;
+    TForm3 other(none);
+    none.form = &other;
+    other.FormCreate();
+    other.FormDestroy();
+    EXPECT_TRUE(none.calls.empty());
+}
+
+TEST_F(DialogTest, EveryTickDrawsAFrameThenTheCredits) {
+    form.FormCreate();
+    const int repaints = view.picture.invalidations;
+    form.Timer1Timer();
+    EXPECT_EQ(view.picture.invalidations, repaints + 1);
+    ASSERT_EQ(view.texts.size(), 6u);
+    EXPECT_EQ(view.texts[0].text, "Orvane");
+    EXPECT_EQ(view.texts[0].font.name, "Times New Roman");
+    EXPECT_EQ(view.texts[0].font.points, 14);
+    const int tops[] = {14, 60, 79, 117, 136, 174};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(view.texts[i].x, 167);
+        EXPECT_EQ(view.texts[i].y, tops[i]);
+        EXPECT_TRUE(view.texts[i].font.bold);
+    }
+    EXPECT_EQ(view.texts[5].font.name, "MS Sans Serif");
+    EXPECT_EQ(view.texts[5].font.points, 9);
+    form.Timer1Timer();
+    EXPECT_EQ(view.texts.size(), 12u) << "the same overlay on every frame";
+}

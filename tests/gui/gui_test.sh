@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The Linux program in real windows on a virtual X server, driven with xdotool.
+#   gui_test.sh ORVANE PREVIEW_HOST
+set -u
+orvane=$1
+host=$2
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 9))
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A copy of its own, so that the settings file beside it belongs to this test.
+cp "$orvane" "$work/orvane"
+orvane=$work/orvane
+failures=0
+check() {
+    local what=$1; shift
+    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+
+# Share of the pixels in a screenshot (optionally a crop WxH+X+Y) that are not black.
+lit_share() {
+    import -window root "$work/shot.png" 2>/dev/null
+    local crop=()
+    [ -n "${1:-}" ] && crop=(-crop "$1")
+    convert "$work/shot.png" "${crop[@]}" -colorspace gray -threshold 2% -format '%[fx:mean]' info:
+}
+more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# Waits up to $2 seconds for process $1 to end; its exit status is in $exit_status.
+wait_for_exit() {
+    local pid=$1 seconds=$2
+    for _ in $(seq $((seconds * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit_status=$?; return 0; fi
+        sleep 0.1
+    done
+    exit_status=timeout
+    return 1
+}
+wait_for_window() { # name: the window's number, once it is shown
+    for _ in $(seq 50); do
+        local id
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+echo "-- saver"
+for ending in "key a" "key shift" "click 1" "moves"; do
+    "$orvane" /s >"$work/saver.log" 2>&1 &
+    saver=$!
+    sleep 2
+    if [ "$ending" = "key a" ]; then
+        share=$(lit_share)
+        check "/s shows lit moons (lit share $share)" more_than "$share" 0.05
+        cp "$work/shot.png" "$work/saver.png"
+    fi
+    if [ "$ending" = moves ]; then
+        for i in $(seq 11); do xdotool mousemove $((100 + 7 * i)) 200; sleep 0.05; done
+        sleep 0.3
+        check "eleven mouse moves leave it running" kill -0 "$saver"
+        for i in $(seq 12 14); do xdotool mousemove $((100 + 7 * i)) 200; sleep 0.05; done
+    else
+        xdotool $ending
+    fi
+    wait_for_exit "$saver" 3
+    check "/s ends on $ending with exit code 0 (got $exit_status)" test "$exit_status" = 0
+done
+
+echo "-- preview"
+"$host" 320 240 >"$work/host.id" &
+hostpid=$!
+pids+=($hostpid)
+for _ in $(seq 50); do [ -s "$work/host.id" ] && break; sleep 0.1; done
+hostid=$(cat "$work/host.id")
+"$orvane" /p "$hostid" >"$work/preview.log" 2>&1 &
+preview=$!
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$hostid")"
+share=$(lit_share "${WIDTH}x${HEIGHT}+${X}+${Y}")
+check "/p fills its host with lit moons (lit share $share)" more_than "$share" 0.02
+grey=$(convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format '%[fx:p{w-2,h-2}.r]' info:)
+check "  up to the host's far corner, where no grey shows ($grey)" test "$grey" != 0.545098
+kill "$hostpid"
+wait_for_exit "$preview" 3
+check "/p ends when its host window is destroyed (exit $exit_status)" test "$exit_status" = 0
+
+"$host" 200 150 >"$work/host2.id" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/host2.id" ] && break; sleep 0.1; done
+"$orvane" -window-id "$(cat "$work/host2.id")" >"$work/xss.log" 2>&1 &
+hack=$!
+sleep 1.5
+kill -TERM "$hack"
+wait_for_exit "$hack" 1
+check "-window-id ends within a second of SIGTERM (exit $exit_status)" test "$exit_status" = 0
+
+echo "-- settings dialog"
+rm -f "$work/Orvane.ini"
+"$orvane" >"$work/dialog.log" 2>&1 &
+dialog=$!
+id=$(wait_for_window '^Settings$')
+check "the dialog opens" test -n "$id"
+sleep 0.5
+xdotool windowfocus --sync "$id" key Escape
+wait_for_exit "$dialog" 3
+check "Esc closes it (exit $exit_status)" test "$exit_status" = 0
+check "  and saves nothing" test ! -e "$work/Orvane.ini"
+
+"$orvane" >"$work/dialog.log" 2>&1 &
+dialog=$!
+id=$(wait_for_window '^Settings$')
+sleep 0.5
+xdotool windowfocus --sync "$id" key Return
+wait_for_exit "$dialog" 3
+check "Enter closes it (exit $exit_status)" test "$exit_status" = 0
+check "  and saves the 5-byte file beside the program" \
+    test "$(od -An -tx1 "$work/Orvane.ini" 2>/dev/null | tr -d ' \n')" = 6400000001
+
+exit $((failures > 0))

@@ -1,0 +1,185 @@
+// The Linux windows on Qt's offscreen platform: their controls, and the native events that
+// reach the shared behaviour.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../SceneFixture.h"
+#include "app/SaverInput.h"
+#include "app/qt/PreviewWindow.h"
+#include "app/qt/SaverWindow.h"
+#include "app/qt/SettingsDialog.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace {
+struct Errors {
+    ErrorReporter reporter() {
+        return [this](const std::string& message) { messages.push_back(message); };
+    }
+    std::vector<std::string> messages;
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct QtFixture : ::testing::Test {
+    QtFixture() { isolate(platform, folder, 2); }
+    std::string settingsFile() const { return folder.file("Orvane.ini"); }
+    TemporaryFolder folder;
+    QtPlatform platform;
+    Errors errors;
+};
+} // namespace
+
+using SettingsDialogQt = QtFixture;
+using SaverWindowQt = QtFixture;
+using PreviewWindowQt = QtFixture;
+
+TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
+    SettingsDialog dialog(platform, errors.reporter());
+    EXPECT_EQ(dialog.windowTitle(), "Settings");
+    EXPECT_EQ(dialog.size(), QSize(353, 393));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "fixed size";
+    EXPECT_EQ(dialog.preview()->size(), QSize(335, 231));
+    const QSlider* slider = dialog.trackBar();
+    EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+    EXPECT_EQ(slider->minimum(), 1);
+    EXPECT_EQ(slider->maximum(), 250);
+    EXPECT_EQ(slider->pageStep(), 50);
+    EXPECT_EQ(slider->tickInterval(), 50);
+    EXPECT_EQ(slider->tickPosition(), QSlider::TicksBothSides);
+    EXPECT_EQ(slider->value(), 100) << "the default count";
+    EXPECT_TRUE(dialog.checkBox()->isChecked());
+    EXPECT_EQ(dialog.checkBox()->text(), "Show Sun");
+    EXPECT_TRUE(dialog.okButton()->isDefault());
+    EXPECT_EQ(dialog.okButton()->text(), "OK");
+    EXPECT_EQ(dialog.cancelButton()->text(), "Cancel");
+    EXPECT_FALSE(dialog.okButton()->icon().isNull());
+    EXPECT_EQ(dialog.okButton()->geometry(), QRect(160, 359, 89, 26));
+    EXPECT_TRUE(dialog.timer().isActive());
+    EXPECT_TRUE(errors.messages.empty());
+}
+
+TEST_F(SettingsDialogQt, EnterSavesAndEscDoesNot) {
+    {
+        SettingsDialog dialog(platform, errors.reporter());
+        dialog.show();
+        dialog.trackBar()->setValue(300); // pulled to 250
+        dialog.checkBox()->setChecked(false);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialog.timer().isActive());
+    }
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    {
+        SettingsDialog dialog(platform, errors.reporter());
+        dialog.show();
+        dialog.trackBar()->setValue(300);
+        dialog.checkBox()->setChecked(false);
+        EXPECT_EQ(dialog.form().scene->getMoonCount(), 250);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_EQ(readBytes(settingsFile()), std::string("\xFA\x00\x00\x00\x00", 5));
+}
+
+TEST_F(SettingsDialogQt, TitleBarCloseSavesNothing) {
+    SettingsDialog dialog(platform, errors.reporter());
+    dialog.show();
+    dialog.trackBar()->setValue(3);
+    dialog.QDialog::close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(SettingsDialogQt, FailedSaveIsReportedAndTheDialogStays) {
+    std::filesystem::create_directories(settingsFile());
+    SettingsDialog dialog(platform, errors.reporter());
+    dialog.show();
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_NE(errors.messages[0].find("Orvane.ini"), std::string::npos);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.timer().isActive());
+}
+
+TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {
+    SettingsDialog dialog(platform, errors.reporter());
+    dialog.form().Timer1Timer();
+    const QImage picture = dialog.preview()->picture();
+    int white = 0;
+    for (int y = 14; y < 40; ++y)
+        for (int x = 100; x < 235; ++x)
+            white += (picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(white, 30) << "the title is written over the picture";
+}
+
+TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
+    mouseMoveCount = 0;
+    SaverWindow saver(platform, errors.reporter());
+    saver.start();
+    QRect desktop;
+    for (QScreen* screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->geometry());
+    EXPECT_EQ(saver.geometry(), desktop);
+    EXPECT_EQ(saver.cursor().shape(), Qt::BlankCursor);
+    ASSERT_TRUE(saver.form().scene);
+    EXPECT_EQ(saver.form().scene->width, desktop.width());
+
+    for (int move = 0; move < 11; ++move) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(move, move), QPointF(move, move),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&saver, &event);
+    }
+    EXPECT_TRUE(saver.isVisible()) << "eleven moves are allowed";
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&saver, &wheel);
+    EXPECT_TRUE(saver.isVisible()) << "the wheel alone does not end the saver";
+    QMouseEvent twelfth(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&saver, &twelfth);
+    EXPECT_FALSE(saver.isVisible());
+}
+
+TEST_F(SaverWindowQt, KeyAndButtonClose) {
+    for (bool key : {true, false}) {
+        SaverWindow saver(platform, errors.reporter());
+        saver.start();
+        if (key)
+            QTest::keyClick(&saver, Qt::Key_Shift);
+        else
+            QTest::mouseClick(&saver, Qt::RightButton);
+        EXPECT_FALSE(saver.isVisible()) << (key ? "key" : "button");
+    }
+}
+
+TEST_F(PreviewWindowQt, WithoutAHostReportsAndRunsAlone) {
+    for (const char* host : {"", "0x7", "pane"}) {
+        Errors report;
+        PreviewWindow preview(platform, host, report.reporter());
+        ASSERT_EQ(report.messages.size(), 1u) << host;
+        ASSERT_TRUE(preview.form().scene);
+        EXPECT_EQ(preview.size(), QSize(193, 144));
+        preview.show();
+        EXPECT_EQ(preview.form().scene->width, 193);
+    }
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
