@@ -9,7 +9,7 @@ JOBS := $(shell nproc)
 .PHONY: run test bench build render clean
 
 build:
-	scripts/install-deps.sh core
+	scripts/install-deps.sh core gui
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build -j$(JOBS)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every check of the project, as CI runs it: installs what is missing, builds, and runs the
-# unit suites with the exactness sweeps, the sanitizer builds, the fuzz corpus and a short fuzz
-# run, and the Windows cross build.
+# unit suites with the exactness sweeps, the windows' tests (offscreen, and in real windows under
+# Xvfb), the sanitizer builds, the fuzz corpus and a short fuzz run, and the Windows builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -9,7 +9,7 @@ jobs=$(nproc)
 step() { printf '\n==== %s\n' "$*"; }
 
 step "Installing what the checks need"
-scripts/install-deps.sh core checks windows
+scripts/install-deps.sh core checks gui windows
 
 build_and_test() { # build directory, then CMake options
     local dir=$1; shift
