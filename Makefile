@@ -19,6 +19,9 @@ run:
 test:
 	scripts/test.sh
 
+bench: build
+	build/bench/orvane_bench
+
 render: build
 	build/orvane-render $(ARGS)
 

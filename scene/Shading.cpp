@@ -24,51 +24,104 @@ void TOrvane::shadeMoons() {
 }
 
 namespace {
-// The share of a moon's colour that a surface point receives: the cosine of the angle between
-// its normal and the direction from the moon's centre to the sun, capped at 1. Carried in
-// 80-bit extended precision and rounded to double once, at the end. Returns -1 (unlit) when
-// the sun stands at the moon's centre and gives no direction.
-double brightnessOf(std::int32_t d, std::int32_t q, double normalLength) {
+// The lit colour of a surface point, as defined: the cosine of the angle between its normal and
+// the direction from the moon's centre to the sun, c = (d / sqrt(q)) / length, carried in 80-bit
+// extended precision and rounded to double once; capped at 1; each channel times it, truncated.
+// The product of an 8-bit channel and a double is exact in the 64-bit mantissa, so no rounding
+// lifts it to the next integer. This is the slow path: the fast one below falls back to it.
+std::uint32_t exactWord(std::int32_t d, std::int32_t q, double normalLength, std::uint8_t red,
+                        std::uint8_t green, std::uint8_t blue) {
     if (q == 0)
-        return -1.0;
+        return 0; // the sun at the moon's centre gives no direction: unlit
     const long double c = (static_cast<long double>(d) / std::sqrt(static_cast<long double>(q))) /
                           static_cast<long double>(normalLength);
-    return std::min(static_cast<double>(c), 1.0);
+    const double brightness = std::min(static_cast<double>(c), 1.0);
+    if (!(brightness >= 0))
+        return 0;
+    const auto scaled = [brightness](std::uint8_t channel) {
+        return static_cast<std::uint32_t>(static_cast<long double>(channel) *
+                                          static_cast<long double>(brightness)) & 0xFF;
+    };
+    return scaled(red) << 16 | scaled(green) << 8 | scaled(blue);
 }
 
-// channel x brightness, truncated: the product of an 8-bit value and a double is exact in the
-// 64-bit mantissa of long double, so no rounding can lift it to the next integer.
-std::uint32_t scaled(std::uint8_t channel, double brightness) {
-    return static_cast<std::uint32_t>(static_cast<long double>(channel) *
-                                      static_cast<long double>(brightness));
+// The fast path works in double, where c comes out within a few units in the last place of the
+// exact result: rounding errors of at most 2^-53 each, in the root, the reciprocal, the product
+// and the division, against the two extended-precision steps and the final rounding of the
+// exact path. Every decision it takes must hold for any value within `tolerance` (relative) of
+// its own, which is some 20 times that bound; where one might not (a product that lies next to
+// an integer, a brightness next to 1), it asks the exact path.
+constexpr double tolerance = 1e-14;
+
+// floor(channel x brightness) for every brightness within the tolerance of c (0 < c < 1), or -1
+// when they do not all agree.
+inline int certainChannel(std::uint8_t channel, double c) {
+    const double product = channel * c;
+    const double margin = product * (2 * tolerance); // the product's own rounding included
+    const int low = static_cast<int>(product - margin);
+    return low == static_cast<int>(product + margin) ? low : -1;
 }
+
+// The light of one moon for this frame: every pixel of a moon shares the vector from its centre
+// to the sun, so its length is worked out once per run of pixels of the same moon.
+struct MoonLight {
+    TOrvane::CVector3D centre{INT_MIN, INT_MIN, INT_MIN};
+    std::int32_t lx = 0, ly = 0, lz = 0, q = 0;
+    double inverseLength = 0;
+
+    void aimAt(const TOrvane::CVector3D& moonCentre, const TOrvane::CVector3D& sun) {
+        centre = moonCentre;
+        lx = sun.x - moonCentre.x;
+        ly = sun.y - moonCentre.y;
+        lz = sun.z - moonCentre.z;
+        q = lx * lx + ly * ly + lz * lz;
+        inverseLength = q == 0 ? 0.0 : 1.0 / std::sqrt(static_cast<double>(q));
+    }
+};
 } // namespace
 
+// Writes every pixel of the rows, the uncovered ones black, so that a frame needs no separate
+// clear of the picture: each pixel word is written once.
 void TOrvane::shadeRows(std::int32_t rowFrom, std::int32_t rowTo) {
     if (rowFrom >= rowTo)
         return;
     if (static_cast<std::size_t>(rowTo) * width > depthBuffer.size())
         throw std::out_of_range("shading rows outside the per-pixel buffers");
     const CVector3D sun = sunPosition;
+    MoonLight light;
     for (std::int32_t y = rowFrom; y < rowTo; ++y) {
         std::uint32_t* row = image->scanLine(y);
         const std::size_t rowStart = static_cast<std::size_t>(y) * width;
+        const std::int32_t* depth = depthBuffer.data() + rowStart;
         for (std::int32_t x = 0; x < width; ++x) {
+            if (depth[x] == INT_MIN) {
+                row[x] = 0;
+                continue;
+            }
             const std::size_t i = rowStart + x;
-            if (depthBuffer[i] == INT_MIN)
-                continue; // uncovered: stays as the clear left it
-            const CVector3D centre = pixelCentre[i];
+            if (!(pixelCentre[i] == light.centre))
+                light.aimAt(pixelCentre[i], sun);
             const CVector3D n = pixelNormal[i];
-            const std::int32_t lx = sun.x - centre.x, ly = sun.y - centre.y, lz = sun.z - centre.z;
-            const std::int32_t d = n.x * lx + n.y * ly + n.z * lz;
-            const std::int32_t q = lx * lx + ly * ly + lz * lz;
-            const double brightness = brightnessOf(d, q, pixelNormalLength[i]);
-            std::uint32_t word = 0;
-            if (brightness >= 0)
-                word = (scaled(pixelRed[i], brightness) & 0xFF) << 16 |
-                       (scaled(pixelGreen[i], brightness) & 0xFF) << 8 |
-                       (scaled(pixelBlue[i], brightness) & 0xFF);
-            row[x] = word;
+            const std::int32_t d = n.x * light.lx + n.y * light.ly + n.z * light.lz;
+            if (d <= 0 || light.q == 0) {
+                row[x] = 0; // facing away, edge-on (brightness 0), or no direction at all
+                continue;
+            }
+            const double c = (d * light.inverseLength) / pixelNormalLength[i];
+            if (c * (1 - tolerance) >= 1.0) {
+                // Certainly capped at 1: the moon's own colour.
+                row[x] = std::uint32_t{pixelRed[i]} << 16 | std::uint32_t{pixelGreen[i]} << 8 |
+                         pixelBlue[i];
+                continue;
+            }
+            const int red = certainChannel(pixelRed[i], c);
+            const int green = certainChannel(pixelGreen[i], c);
+            const int blue = certainChannel(pixelBlue[i], c);
+            if (c * (1 + tolerance) < 1.0 && (red | green | blue) >= 0)
+                row[x] = static_cast<std::uint32_t>(red << 16 | green << 8 | blue);
+            else
+                row[x] = exactWord(d, light.q, pixelNormalLength[i], pixelRed[i], pixelGreen[i],
+                                   pixelBlue[i]);
         }
     }
 }

@@ -43,8 +43,8 @@ void TOrvane::step() {
     sunPosition.y = height / 2;
     sunAngle += sunStep;
 
-    clearPicture();
-    shadeMoons();
+    shadeMoons(); // clears the picture as it goes: every pixel is written once
+
     antiAliasing->smooth();
     if (showSun)
         drawSun();

@@ -133,8 +133,18 @@ TEST(Buffers, MatchTheOracleOnRandomLayouts) {
     }
 }
 
-TEST(Buffers, IntegerRootTruncates) {
-    EXPECT_EQ(oracle::integerRoot(8), 2);
-    for (std::int64_t n : {0, 1, 2, 3, 4, 8, 9, 15, 16, 99, 100, 4095, 4096, 94863, 94864})
-        EXPECT_EQ(static_cast<std::int64_t>(std::sqrt(static_cast<double>(n))), oracle::integerRoot(n)) << n;
+TEST(Buffers, RootThroughADoubleIsTheIntegerRoot) {
+    // The largest k with k * k <= n, against the truncated double root: every n up to 2^21,
+    // and both sides of every perfect square up to the largest radius a 32-bit square allows.
+    std::int64_t k = 0;
+    for (std::int64_t n = 0; n < (1 << 21); ++n) {
+        while ((k + 1) * (k + 1) <= n)
+            ++k;
+        ASSERT_EQ(oracle::integerRoot(n), k) << n;
+    }
+    for (std::int64_t root = 1; root <= 46340; ++root) {
+        ASSERT_EQ(oracle::integerRoot(root * root), root);
+        ASSERT_EQ(oracle::integerRoot(root * root - 1), root - 1);
+    }
+    EXPECT_EQ(oracle::integerRoot(8), 2) << "truncated, not rounded";
 }

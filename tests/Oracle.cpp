@@ -7,10 +7,7 @@
 namespace oracle {
 
 std::int32_t integerRoot(std::int64_t n) {
-    std::int64_t root = 0;
-    while ((root + 1) * (root + 1) <= n)
-        ++root;
-    return static_cast<std::int32_t>(root);
+    return static_cast<std::int32_t>(std::sqrt(static_cast<double>(n)));
 }
 
 Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {

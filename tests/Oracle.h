@@ -20,7 +20,8 @@ struct Buffers {
     std::vector<std::uint8_t> red, green, blue;
 };
 
-// The largest integer whose square does not exceed n, by counting.
+// The integer square root as defined: the argument converted to double, its root taken and
+// truncated. (A test checks it against the largest integer whose square does not exceed n.)
 std::int32_t integerRoot(std::int64_t n);
 
 Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "antialiasing/Bands.h"
+#include "Oracle.h"
 #include "SceneFixture.h"
 
 namespace {
@@ -56,7 +57,8 @@ TEST(Shading, ExactHalfTruncatesDown) {
     EXPECT_EQ(shadeOne(half), half.expected);
 }
 
-TEST(Shading, UncoveredPixelsAreNeverWrittenAndHighBitsStayZero) {
+TEST(Shading, ClearsUncoveredPixelsAndKeepsHighBitsZero) {
+    // The pass writes every pixel once, so that the frame needs no clear of its own.
     SceneFixture f(16, 16, 3);
     TOrvane& scene = f.make(30, 9);
     for (auto& p : f.image.pixels)
@@ -65,7 +67,7 @@ TEST(Shading, UncoveredPixelsAreNeverWrittenAndHighBitsStayZero) {
     scene.shadeMoons();
     for (std::size_t i = 0; i < f.image.pixels.size(); ++i) {
         if (scene.depthBuffer[i] == INT_MIN)
-            EXPECT_EQ(f.image.pixels[i], 0xAB000001u) << i;
+            EXPECT_EQ(f.image.pixels[i], 0u) << i;
         else
             EXPECT_EQ(f.image.pixels[i] >> 24, 0u) << i;
     }
@@ -92,4 +94,49 @@ TEST(Shading, AFailingBandIsLeftAsClearedAndTheFrameGoesOn) {
     for (int y = 4; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(f.pixel(x, y), 0u);
+}
+
+// Every pixel of a picture with its own small-integer geometry, where exact ratios abound: cosines
+// of exactly 0.5 or 0.8, normals parallel to the light (a cosine that rounds to just below or
+// above 1), normals at right angles (d = 0), light vectors of length 0, and channels of 0, 1,
+// 127, 128, 254 and 255. A pass that decides in plain double arithmetic gets some of these
+// wrong; the result must be the literal one, bit for bit.
+TEST(Shading, SmallIntegerGeometryMatchesTheLiteralPass) {
+    std::vector<TOrvane::CVector3D> normals, lights;
+    for (int x = -3; x <= 3; ++x)
+        for (int y = -3; y <= 3; ++y)
+            for (int z = 0; z <= 3; ++z)
+                normals.push_back({x, y, z});
+    for (int x = -4; x <= 4; ++x)
+        for (int y = -4; y <= 4; ++y)
+            for (int z = -4; z <= 4; ++z)
+                lights.push_back({x, y, z});
+    const std::uint8_t channels[] = {0, 1, 2, 3, 5, 127, 128, 200, 254, 255};
+    const int width = 400, height = static_cast<int>(normals.size() * lights.size() / 400 + 1);
+    SceneFixture f(width, height, 3);
+    TOrvane& scene = f.make(0);
+    const TOrvane::CVector3D sun{200, 150, 30};
+    scene.sunPosition = sun;
+    for (std::size_t k = 0; k < scene.depthBuffer.size(); ++k) {
+        const auto n = normals[k % normals.size()];
+        const auto l = lights[(k / normals.size()) % lights.size()];
+        const int squared = n.x * n.x + n.y * n.y + n.z * n.z;
+        scene.depthBuffer[k] = 0;
+        scene.pixelNormal[k] = n;
+        // The true length, or (every fifth pixel) one a little short, which pushes c above 1.
+        scene.pixelNormalLength[k] = squared == 0 ? 1.0 : std::sqrt(static_cast<double>(squared)) * (k % 5 == 0 ? 0.999 : 1.0);
+        scene.pixelCentre[k] = {sun.x - l.x, sun.y - l.y, sun.z - l.z};
+        scene.pixelRed[k] = channels[k % 10];
+        scene.pixelGreen[k] = channels[(k / 10) % 10];
+        scene.pixelBlue[k] = channels[(k / 100) % 10];
+    }
+    scene.shadeMoons();
+    const oracle::Buffers buffers{scene.depthBuffer, scene.pixelCentre, scene.pixelNormal,
+                                  scene.pixelNormalLength, scene.pixelRed, scene.pixelGreen,
+                                  scene.pixelBlue};
+    const auto expected = oracle::shade(buffers, width, height, sun);
+    std::size_t wrong = 0;
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        wrong += f.image.pixels[k] != expected[k];
+    EXPECT_EQ(wrong, 0u);
 }

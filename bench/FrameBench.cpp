@@ -1,0 +1,193 @@
+// The speed figures: each measured as a ratio inside one run, against the literal version of
+// the tests and against the memory floor of this machine, so that a busy machine moves both
+// sides of a ratio alike. One summary line per figure comes at the end.
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "MemoryFloor.h"
+#include "Oracle.h"
+#include "platform/Random.h"
+#include "platform/TThread.h"
+#include "platform/headless/HeadlessImage.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "scene/TOrvane.h"
+
+namespace {
+constexpr double angles[] = {0.3, 1.1, 1.9, 2.6, 3.4, 4.2, 5.0, 5.8}; // all round the orbit
+constexpr int framesPerSecond = 25;
+
+struct Case {
+    int width, height, moons;
+    std::string name() const {
+        return std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(moons);
+    }
+};
+const Case uhd{3840, 2160, 250};
+const Case fullHd{1920, 1080, 100};
+
+// One scene per case, laid out from a fixed seed, made on first use and kept for the run.
+struct Scene {
+    explicit Scene(const Case& c) : image(c.width, c.height) {
+        platform.useUserStandIn = false;
+        platform.exePath = "/nonexistent/orvane";
+        scene = std::make_unique<TOrvane>(&image, false, platform);
+        RandSeed(20261216);
+        scene->setMoonCount(c.moons);
+        scene->layoutMoons();
+        moons = oracle::moonsOf(*scene);
+        for (std::int32_t depth : scene->depthBuffer)
+            covered += depth != INT_MIN;
+    }
+    const oracle::Buffers& literalBuffers() {
+        if (!buffers)
+            buffers = oracle::buildBuffers(image.width(), image.height(), moons);
+        return *buffers;
+    }
+    HeadlessPlatform platform;
+    HeadlessImage image;
+    std::unique_ptr<TOrvane> scene;
+    std::vector<oracle::Moon> moons;
+    std::optional<oracle::Buffers> buffers;
+    std::size_t covered = 0;
+};
+
+Scene& sceneFor(const Case& c) {
+    static std::map<std::string, std::unique_ptr<Scene>> scenes;
+    auto& slot = scenes[c.name()];
+    if (!slot)
+        slot = std::make_unique<Scene>(c);
+    return *slot;
+}
+
+void frame(benchmark::State& state, const Case& c) {
+    Scene& s = sceneFor(c);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        sunAngle = angles[k++ % std::size(angles)];
+        s.scene->step();
+    }
+}
+
+void literalFrame(benchmark::State& state, const Case& c) {
+    Scene& s = sceneFor(c);
+    const auto& buffers = s.literalBuffers();
+    const int workers = s.platform.processorCount();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto picture = oracle::frame(buffers, c.width, c.height, angles[k++ % std::size(angles)],
+                                     true, workers);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+
+void layout(benchmark::State& state, const Case& c) {
+    Scene& s = sceneFor(c);
+    for (auto _ : state) {
+        RandSeed(20261216);
+        s.scene->layoutMoons();
+    }
+}
+
+// What a layout does, written plainly: the picture cleared, then the buffers built.
+void literalLayout(benchmark::State& state, const Case& c) {
+    Scene& s = sceneFor(c);
+    std::vector<std::uint32_t> picture;
+    for (auto _ : state) {
+        picture.assign(static_cast<std::size_t>(c.width) * c.height, 0);
+        auto buffers = oracle::buildBuffers(c.width, c.height, s.moons);
+        benchmark::DoNotOptimize(buffers.depth.data());
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+
+// Keeps each benchmark's time per iteration, wall clock and processor, by name.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double iterations = static_cast<double>(run.iterations);
+            seconds[run.benchmark_name()] = run.real_accumulated_time / iterations;
+            cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / iterations;
+        }
+    }
+    std::map<std::string, double> seconds, cpuSeconds;
+};
+
+void registerCase(const Case& c) {
+    const std::string name = c.name();
+    benchmark::RegisterBenchmark(("frame/" + name).c_str(), frame, c)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark(("frame_literal/" + name).c_str(), literalFrame, c)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(c.width > 2000 ? 2 : 5);
+}
+
+double megabytes(double bytes) { return bytes / 1e6; }
+} // namespace
+
+int main(int argc, char** argv) {
+    registerCase(uhd);
+    registerCase(fullHd);
+    benchmark::RegisterBenchmark(("layout/" + uhd.name()).c_str(), layout, uhd)
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("layout_literal/" + uhd.name()).c_str(), literalLayout, uhd)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    const int workers = TThread::processorCount();
+    const MemoryRates rates = measureMemoryRates(workers);
+    std::printf("\nmemory on %d threads: reads %.1f GB/s, writes %.1f GB/s\n", workers,
+                rates.readBytesPerSecond / 1e9, rates.writeBytesPerSecond / 1e9);
+
+    for (const Case& c : {uhd, fullHd}) {
+        const std::string name = c.name();
+        if (!collector.seconds.count("frame/" + name))
+            continue;
+        const double pixels = static_cast<double>(c.width) * c.height;
+        const double covered = static_cast<double>(sceneFor(c).covered);
+        // Read: the six other buffers at covered pixels, the depth buffer everywhere, the
+        // picture twice for smoothing. Written: the picture's clear and the lit pixels.
+        const double readBytes = covered * 35 + pixels * 4 + 2 * pixels * 4;
+        const double writtenBytes = pixels * 4 + covered * 4;
+        const double floor = floorSeconds(rates, readBytes, writtenBytes);
+        const double fast = collector.seconds["frame/" + name];
+        std::printf("frame %dx%d, %d moons, %d workers: %.1f ms = %.2f x the memory floor "
+                    "(%.1f ms for %.0f MB)",
+                    c.width, c.height, c.moons, workers, fast * 1e3, fast / floor, floor * 1e3,
+                    megabytes(readBytes + writtenBytes));
+        if (collector.seconds.count("frame_literal/" + name))
+            std::printf("; %.1f x faster than the literal (%.0f ms)",
+                        collector.seconds["frame_literal/" + name] / fast,
+                        collector.seconds["frame_literal/" + name] * 1e3);
+        std::printf("\n");
+        if (c.width == fullHd.width)
+            std::printf("saver at %d frames a second, %dx%d: %.1f%% of the machine's processors\n",
+                        framesPerSecond, c.width, c.height,
+                        100.0 * collector.cpuSeconds["frame/" + name] * framesPerSecond / workers);
+    }
+    if (collector.seconds.count("layout/" + uhd.name())) {
+        const double pixels = static_cast<double>(uhd.width) * uhd.height;
+        const double writtenBytes = pixels * (39 + 4); // every buffer element and the clear
+        const double floor = floorSeconds(rates, 0, writtenBytes);
+        const double fast = collector.seconds["layout/" + uhd.name()];
+        std::printf("layout %dx%d, %d moons: %.1f ms = %.2f x its memory floor (%.1f ms for %.0f MB)",
+                    uhd.width, uhd.height, uhd.moons, fast * 1e3, fast / floor, floor * 1e3,
+                    megabytes(writtenBytes));
+        if (collector.seconds.count("layout_literal/" + uhd.name()))
+            std::printf("; %.1f x faster than the literal (%.0f ms)",
+                        collector.seconds["layout_literal/" + uhd.name()] / fast,
+                        collector.seconds["layout_literal/" + uhd.name()] * 1e3);
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+}
