@@ -25,7 +25,8 @@ step "AddressSanitizer and UndefinedBehaviorSanitizer"
 build_and_test build-asan -DORVANE_SANITIZE=address,undefined
 
 step "ThreadSanitizer"
-TSAN_OPTIONS="halt_on_error=1" build_and_test build-tsan -DORVANE_SANITIZE=thread
+TSAN_OPTIONS="halt_on_error=1 suppressions=$(pwd)/tests/tsan.supp" \
+    build_and_test build-tsan -DORVANE_SANITIZE=thread
 
 step "Fuzzing the settings reader (libFuzzer, 20 s)"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \

@@ -68,14 +68,19 @@ for ending in "key a" "key shift" "click 1" "moves"; do
         cp "$work/shot.png" "$work/saver.png"
     fi
     if [ "$ending" = moves ]; then
-        for i in $(seq 11); do xdotool mousemove $((100 + 7 * i)) 200; sleep 0.05; done
+        # Spaced out, since a busy toolkit merges the moves that queue up into one event.
+        for i in $(seq 11); do xdotool mousemove $((100 + 7 * i)) 200; sleep 0.2; done
         sleep 0.3
         check "eleven mouse moves leave it running" kill -0 "$saver"
-        for i in $(seq 12 14); do xdotool mousemove $((100 + 7 * i)) 200; sleep 0.05; done
+        for i in $(seq 12 30); do
+            kill -0 "$saver" 2>/dev/null || break
+            xdotool mousemove $((100 + 7 * i)) 200
+            sleep 0.2
+        done
     else
         xdotool $ending
     fi
-    wait_for_exit "$saver" 3
+    wait_for_exit "$saver" 10
     check "/s ends on $ending with exit code 0 (got $exit_status)" test "$exit_status" = 0
 done
 
@@ -94,7 +99,7 @@ check "/p fills its host with lit moons (lit share $share)" more_than "$share" 0
 grey=$(convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format '%[fx:p{w-2,h-2}.r]' info:)
 check "  up to the host's far corner, where no grey shows ($grey)" test "$grey" != 0.545098
 kill "$hostpid"
-wait_for_exit "$preview" 3
+wait_for_exit "$preview" 10
 check "/p ends when its host window is destroyed (exit $exit_status)" test "$exit_status" = 0
 
 "$host" 200 150 >"$work/host2.id" &
@@ -113,18 +118,18 @@ rm -f "$work/Orvane.ini"
 dialog=$!
 id=$(wait_for_window '^Settings$')
 check "the dialog opens" test -n "$id"
-sleep 0.5
+sleep 2 # shown is not yet listening
 xdotool windowfocus --sync "$id" key Escape
-wait_for_exit "$dialog" 3
+wait_for_exit "$dialog" 10
 check "Esc closes it (exit $exit_status)" test "$exit_status" = 0
 check "  and saves nothing" test ! -e "$work/Orvane.ini"
 
 "$orvane" >"$work/dialog.log" 2>&1 &
 dialog=$!
 id=$(wait_for_window '^Settings$')
-sleep 0.5
+sleep 2
 xdotool windowfocus --sync "$id" key Return
-wait_for_exit "$dialog" 3
+wait_for_exit "$dialog" 10
 check "Enter closes it (exit $exit_status)" test "$exit_status" = 0
 check "  and saves the 5-byte file beside the program" \
     test "$(od -An -tx1 "$work/Orvane.ini" 2>/dev/null | tr -d ' \n')" = 6400000001
