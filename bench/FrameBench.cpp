@@ -114,8 +114,9 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             const double iterations = static_cast<double>(run.iterations);
-            seconds[run.benchmark_name()] = run.real_accumulated_time / iterations;
-            cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / iterations;
+            const std::string& name = run.run_name.function_name;
+            seconds[name] = run.real_accumulated_time / iterations;
+            cpuSeconds[name] = run.cpu_accumulated_time / iterations;
         }
     }
     std::map<std::string, double> seconds, cpuSeconds;

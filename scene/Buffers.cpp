@@ -2,7 +2,9 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 
+#include "../antialiasing/Bands.h"
 #include "TOrvane.h"
 
 namespace {
@@ -11,49 +13,122 @@ namespace {
 std::int32_t integerRoot(std::int32_t n) {
     return static_cast<std::int32_t>(std::sqrt(static_cast<double>(n)));
 }
+
+constexpr std::uint16_t noMoon = 0xFFFF; // more than the most moons a scene holds
+static_assert(TOrvane::maximumMoonCount < noMoon);
+
+// A worker of the rebuild: runs one band's share of it.
+class BandWorker : public TThread {
+public:
+    explicit BandWorker(std::function<void()> work) : work(std::move(work)) {}
+
+protected:
+    void Execute() override { work(); }
+
+private:
+    std::function<void()> work;
+};
 } // namespace
 
+// The rebuild runs in two steps, each band of rows on a worker of its own:
+//  1. the depth test alone: every moon in order draws its depths into the band, and each pixel
+//     remembers which moon won it (a later moon wins only with a strictly greater depth, so the
+//     first of two equal depths keeps the pixel, whatever the band);
+//  2. every element of the seven buffers is written once, from the moon that won its pixel.
 void TOrvane::buildBuffers() {
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    pixelCentre.assign(n, CVector3D{});
-    pixelNormal.assign(n, CVector3D{});
-    pixelNormalLength.assign(n, 1.0);
-    pixelRed.assign(n, 0);
-    pixelGreen.assign(n, 0);
-    pixelBlue.assign(n, 0);
-    depthBuffer.assign(n, INT_MIN);
+    pixelCentre.resize(n);
+    pixelNormal.resize(n);
+    pixelNormalLength.resize(n);
+    pixelRed.resize(n);
+    pixelGreen.resize(n);
+    pixelBlue.resize(n);
+    depthBuffer.resize(n);
+    winners.resize(n);
 
-    for (const auto& moon : moons) {
-        const std::int32_t r = moon->radius;
+    const int count = std::max(1, platform.processorCount());
+    std::vector<std::unique_ptr<BandWorker>> workers(count);
+    for (int band = 0; band < count; ++band) {
+        const int rowFrom = bandBound(band, height, count);
+        const int rowTo = bandBound(band + 1, height, count);
+        workers[band] = TThread::Create<BandWorker>([this, rowFrom, rowTo] {
+            drawDepths(rowFrom, rowTo, winners.data());
+            fillBuffers(rowFrom, rowTo, winners.data());
+        });
+    }
+    for (auto& worker : workers) {
+        worker->WaitFor();
+        worker.reset();
+    }
+}
+
+void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t* winner) {
+    const std::size_t first = static_cast<std::size_t>(rowFrom) * width;
+    const std::size_t last = static_cast<std::size_t>(rowTo) * width;
+    std::fill(depthBuffer.begin() + first, depthBuffer.begin() + last, INT_MIN);
+    std::fill(winner + first, winner + last, noMoon);
+
+    for (std::size_t index = 0; index < moons.size(); ++index) {
+        const COrvane& moon = *moons[index];
+        const std::int32_t r = moon.radius;
         if (r <= 0)
             continue;
-        const CVector3D c = moon->centre;
-        const auto red = static_cast<std::uint8_t>(moon->colour >> 16 & 0xFF);
-        const auto green = static_cast<std::uint8_t>(moon->colour >> 8 & 0xFF);
-        const auto blue = static_cast<std::uint8_t>(moon->colour & 0xFF);
-
+        const CVector3D c = moon.centre;
         // Rows cy - r to cy + r - 1 and, in each, columns cx - h to cx + h - 1: the sphere's
-        // outline as the integer roots draw it, clipped to the picture.
-        for (std::int32_t y = std::max(0, c.y - r); y < std::min(c.y + r, height); ++y) {
+        // outline as the integer roots draw it, clipped to the band and the picture.
+        const std::int32_t yFrom = std::max({0, c.y - r, rowFrom});
+        const std::int32_t yTo = std::min({c.y + r, height, rowTo});
+        for (std::int32_t y = yFrom; y < yTo; ++y) {
             const std::int32_t dy = y - c.y;
             const std::int32_t s = r * r - dy * dy;
             const std::int32_t h = integerRoot(s);
-            const std::size_t rowStart = static_cast<std::size_t>(y) * width;
-            for (std::int32_t x = std::max(0, c.x - h); x < std::min(c.x + h, width); ++x) {
+            const std::int32_t xFrom = std::max(0, c.x - h);
+            const std::int32_t xTo = std::min(c.x + h, width);
+            if (xFrom >= xTo)
+                continue;
+            std::int32_t* depthRow = depthBuffer.data() + static_cast<std::size_t>(y) * width;
+            std::uint16_t* winnerRow = winner + static_cast<std::size_t>(y) * width;
+            // dz, the largest integer whose square is at most s - dx^2, is walked from one
+            // column to the next instead of taken as a root afresh: it changes by little.
+            std::int32_t dz = integerRoot(s - (xFrom - c.x) * (xFrom - c.x));
+            for (std::int32_t x = xFrom; x < xTo; ++x) {
                 const std::int32_t dx = x - c.x;
-                const std::int32_t dz = integerRoot(s - dx * dx);
+                const std::int32_t t = s - dx * dx;
+                while ((dz + 1) * (dz + 1) <= t)
+                    ++dz;
+                while (dz * dz > t)
+                    --dz;
                 const std::int32_t depth = c.z + dz;
-                const std::size_t i = rowStart + x;
-                if (depthBuffer[i] < depth) { // strictly: on a tie the earlier moon keeps it
-                    depthBuffer[i] = depth;
-                    pixelCentre[i] = c;
-                    pixelNormal[i] = {dx, dy, dz};
-                    pixelNormalLength[i] = std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));
-                    pixelRed[i] = red;
-                    pixelGreen[i] = green;
-                    pixelBlue[i] = blue;
+                if (depthRow[x] < depth) {
+                    depthRow[x] = depth;
+                    winnerRow[x] = static_cast<std::uint16_t>(index);
                 }
             }
+        }
+    }
+}
+
+void TOrvane::fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner) {
+    for (std::int32_t y = rowFrom; y < rowTo; ++y) {
+        const std::size_t rowStart = static_cast<std::size_t>(y) * width;
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::size_t i = rowStart + x;
+            if (winner[i] == noMoon) {
+                pixelCentre[i] = {};
+                pixelNormal[i] = {};
+                pixelNormalLength[i] = 1.0;
+                pixelRed[i] = pixelGreen[i] = pixelBlue[i] = 0;
+                continue;
+            }
+            const COrvane& moon = *moons[winner[i]];
+            const CVector3D c = moon.centre;
+            const std::int32_t dx = x - c.x, dy = y - c.y, dz = depthBuffer[i] - c.z;
+            pixelCentre[i] = c;
+            pixelNormal[i] = {dx, dy, dz};
+            pixelNormalLength[i] = std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));
+            pixelRed[i] = static_cast<std::uint8_t>(moon.colour >> 16 & 0xFF);
+            pixelGreen[i] = static_cast<std::uint8_t>(moon.colour >> 8 & 0xFF);
+            pixelBlue[i] = static_cast<std::uint8_t>(moon.colour & 0xFF);
         }
     }
 }

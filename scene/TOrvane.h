@@ -97,8 +97,14 @@ public:
     CVector3D sunPosition;
 
 private:
+    // The two steps of a rebuild, over one band of rows.
+    void drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t* winner);
+    void fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner);
     void findSettingsPath();
     void clearPicture();
 
     Platform& platform;
+    // Which moon won each pixel, between the two steps of a rebuild. Kept from one rebuild to
+    // the next: fresh memory of this size costs more in page faults than the rebuild itself.
+    std::vector<std::uint16_t> winners;
 };
