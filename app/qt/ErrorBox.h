@@ -1,11 +1,5 @@
 #pragma once
-#include <functional>
-#include <string>
+#include "app/Guarded.h"
 
-// Shows an error to the user: a message box captioned with the application's title.
-using ErrorReporter = std::function<void(const std::string& message)>;
-
+// The error box on Qt: a critical message box captioned with the application's title.
 ErrorReporter errorBox();
-
-// Runs one of a window's handlers; what it throws is reported and the program goes on.
-void guarded(const ErrorReporter& report, const std::function<void()>& handler);

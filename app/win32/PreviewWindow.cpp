@@ -1,0 +1,93 @@
+#include "PreviewWindow.h"
+
+#include <stdexcept>
+
+namespace {
+constexpr const wchar_t* className = L"OrvanePreview";
+constexpr int designWidth = 193; // the size it runs at on its own, without a host
+constexpr int designHeight = 144;
+constexpr UINT_PTR hostCheck = 1;
+constexpr UINT hostCheckMs = 250; // how soon a vanished host is noticed
+
+HWND windowOf(long long number) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(number)); }
+} // namespace
+
+PreviewWindow::PreviewWindow(Platform& platform, std::string hostArgument, ErrorReporter report)
+    : system(platform), report(std::move(report)), behaviour(*this, std::move(hostArgument)) {
+    registerWindowClass(className, &PreviewWindow::windowProcedure, LoadCursorW(nullptr, IDC_ARROW));
+    // Made on its own at its design size; FormCreate moves it into its host.
+    CreateWindowExW(0, className, L"Orvane", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, designWidth,
+                    designHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (!handle)
+        throw std::runtime_error("The preview's window could not be made.");
+    ShowWindow(handle, SW_SHOWNA);
+    guarded(this->report, [this] { behaviour.FormShow(); });
+}
+
+void PreviewWindow::setParentWindow(long long number) {
+    HWND parent = windowOf(number);
+    if (!IsWindow(parent))
+        throw std::runtime_error("There is no window with the number " + std::to_string(number) +
+                                 " to show the preview in.");
+    SetWindowLongPtrW(handle, GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS);
+    SetParent(handle, parent);
+    SetWindowPos(handle, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    host = parent;
+}
+
+void PreviewWindow::watchHost(long long) { SetTimer(handle, hostCheck, hostCheckMs, nullptr); }
+
+std::pair<int, int> PreviewWindow::hostSize(long long number) {
+    RECT outer{};
+    if (!GetWindowRect(windowOf(number), &outer))
+        throw std::runtime_error("The preview's host window has gone.");
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void PreviewWindow::setClientSize(int width, int height) {
+    SetWindowPos(handle, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK PreviewWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    PreviewWindow* self = ownerOf<PreviewWindow>(window, message, lParam);
+    if (self && message == WM_NCCREATE) {
+        self->handle = window;
+        self->picture.attach(window);
+    }
+    return self ? self->handleMessage(message, wParam, lParam)
+                : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        guarded(report, [this] { behaviour.FormCreate(); });
+        return 0;
+    case WM_DESTROY: // also when the host is destroyed, which takes its children with it
+        KillTimer(handle, hostCheck);
+        guarded(report, [this] { behaviour.FormDestroy(); });
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+        guarded(report, [this] { behaviour.FormResize(); });
+        return 0;
+    case WM_SYSCOMMAND: // whatever the command: the host wants the preview gone
+        guarded(report, [this] { behaviour.hostAsksToClose(); });
+        return 0;
+    case WM_TIMER:
+        if (wParam == hostCheck && host && !IsWindow(host))
+            guarded(report, [this] { behaviour.hostAsksToClose(); });
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(handle, &paint);
+        picture.paint(dc);
+        EndPaint(handle, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+}

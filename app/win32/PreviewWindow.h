@@ -1,0 +1,36 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "Win32Window.h"
+#include "app/TForm2.h"
+#include "platform/win32/Win32Image.h"
+
+// The preview on Windows: a child of the window whose handle the system gives, filling it. It
+// ends on any system command, and when its host goes away.
+class PreviewWindow : private TForm2::View {
+public:
+    PreviewWindow(Platform& platform, std::string host, ErrorReporter report);
+    HWND window() const { return handle; }
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    ImageControl& image() override { return picture; }
+    Platform& platform() override { return system; }
+    void setParentWindow(long long host) override;
+    void watchHost(long long host) override;
+    std::pair<int, int> hostSize(long long host) override;
+    void setClientSize(int width, int height) override;
+    void hideApplicationWindow() override {}
+    void close() override { DestroyWindow(handle); }
+
+    Platform& system;
+    ErrorReporter report;
+    Win32Image picture;
+    TForm2 behaviour;
+    HWND handle = nullptr;
+    HWND host = nullptr;
+};

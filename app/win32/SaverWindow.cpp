@@ -1,0 +1,92 @@
+#include "SaverWindow.h"
+
+#include <stdexcept>
+
+namespace {
+constexpr const wchar_t* className = L"OrvaneSaver";
+
+RECT virtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+} // namespace
+
+SaverWindow::SaverWindow(Platform& platform, ErrorReporter report)
+    : system(platform), report(std::move(report)) {
+    registerWindowClass(className, &SaverWindow::windowProcedure, nullptr);
+    const RECT screen = virtualScreen();
+    CreateWindowExW(WS_EX_TOPMOST, className, L"Orvane", WS_POPUP, screen.left, screen.top,
+                    screen.right - screen.left, screen.bottom - screen.top, nullptr, nullptr,
+                    GetModuleHandleW(nullptr), this);
+    if (!handle)
+        throw std::runtime_error("The saver's window could not be made.");
+    ShowWindow(handle, SW_SHOW);
+    SetForegroundWindow(handle);
+    guarded(this->report, [this] { behaviour.FormShow(); });
+}
+
+void SaverWindow::setScreenSaverRunning(bool running) {
+    SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, running ? 1 : 0, nullptr, 0);
+}
+
+void SaverWindow::coverVirtualScreen() {
+    const RECT screen = virtualScreen();
+    SetWindowPos(handle, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
+                 screen.bottom - screen.top, SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK SaverWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    SaverWindow* self = ownerOf<SaverWindow>(window, message, lParam);
+    if (self && message == WM_NCCREATE) {
+        self->handle = window;
+        self->picture.attach(window);
+    }
+    return self ? self->handleMessage(message, wParam, lParam)
+                : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT SaverWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        guarded(report, [this] { behaviour.FormCreate(); });
+        return 0;
+    case WM_DESTROY:
+        guarded(report, [this] { behaviour.FormDestroy(); });
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+        guarded(report, [this] { behaviour.FormResize(); });
+        return 0;
+    case WM_DISPLAYCHANGE: // monitors came, went or changed: cover them all again
+        coverVirtualScreen();
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        guarded(report, [this] { behaviour.FormKeyDown(); });
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+        guarded(report, [this] { behaviour.Image1MouseDown(); });
+        return 0;
+    case WM_MOUSEMOVE:
+        guarded(report, [this] { behaviour.Image1MouseMove(); });
+        return 0;
+    case WM_SETCURSOR:
+        SetCursor(nullptr); // no pointer over the saver
+        return TRUE;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(handle, &paint);
+        picture.paint(dc);
+        EndPaint(handle, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <windows.h>
+
+#include "Win32Window.h"
+#include "app/TForm1.h"
+#include "platform/win32/Win32Image.h"
+
+// The saver on Windows: one borderless, black, topmost window over the whole virtual screen,
+// every monitor of it (whose origin may be left of or above the primary one), with no pointer.
+class SaverWindow : private TForm1::View {
+public:
+    SaverWindow(Platform& platform, ErrorReporter report);
+    HWND window() const { return handle; }
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void coverVirtualScreen();
+
+    ImageControl& image() override { return picture; }
+    Platform& platform() override { return system; }
+    void close() override { DestroyWindow(handle); }
+    void setScreenSaverRunning(bool running) override;
+    void hideApplicationWindow() override {} // the window is its own task-bar entry
+
+    Platform& system;
+    ErrorReporter report;
+    Win32Image picture;
+    TForm1 behaviour{*this};
+    HWND handle = nullptr;
+};

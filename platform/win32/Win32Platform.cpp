@@ -1,0 +1,170 @@
+#include "Win32Platform.h"
+
+#include <windows.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "WideText.h"
+#include "platform/TThread.h"
+
+namespace {
+[[noreturn]] void fail(const std::string& what, const std::string& path, DWORD code) {
+    throw std::runtime_error("Cannot " + what + " \"" + path + "\": " + systemMessage(code));
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle(handle) {}
+    ~Handle() { close(); }
+    void close() {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle; }
+    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle;
+};
+
+// Thread timers: the system calls back with the timer's number, which finds its owner here.
+class Win32Timer : public Timer {
+public:
+    Win32Timer(TimerInterval interval, TimerCallback onTick)
+        : interval(static_cast<UINT>(interval.count())), onTick(std::move(onTick)) {}
+    ~Win32Timer() override { setEnabled(false); }
+
+    void setEnabled(bool enabled) override {
+        if (enabled && !id) {
+            id = SetTimer(nullptr, 0, interval, &Win32Timer::tick);
+            running()[id] = this;
+        } else if (!enabled && id) {
+            KillTimer(nullptr, id);
+            running().erase(id);
+            id = 0;
+        }
+    }
+    bool enabled() const override { return id != 0; }
+
+private:
+    static std::map<UINT_PTR, Win32Timer*>& running() {
+        static std::map<UINT_PTR, Win32Timer*> timers; // the GUI thread's timers only
+        return timers;
+    }
+    static void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
+        const auto found = running().find(id);
+        if (found == running().end())
+            return;
+        try {
+            found->second->onTick();
+        } catch (...) {
+            // A frame that fails is skipped; a box every 40 ms would help nobody.
+        }
+    }
+
+    UINT interval;
+    TimerCallback onTick;
+    UINT_PTR id = 0;
+};
+} // namespace
+
+int Win32Platform::processorCount() const { return TThread::processorCount(); }
+
+std::string Win32Platform::executablePath() const {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return narrow(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string Win32Platform::readUserString(const std::string& key, const std::string& name) const {
+    const std::string relative = !key.empty() && key[0] == '\\' ? key.substr(1) : key;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(relative).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return "";
+    const std::wstring valueName = wide(name);
+    DWORD type = 0, size = 0;
+    std::string value;
+    if (RegQueryValueExW(opened, valueName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
+        std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+        if (RegQueryValueExW(opened, valueName.c_str(), nullptr, &type,
+                             reinterpret_cast<BYTE*>(text.data()), &size) == ERROR_SUCCESS) {
+            text.resize(wcsnlen(text.c_str(), text.size()));
+            value = narrow(text);
+        }
+    }
+    RegCloseKey(opened);
+    return value; // a value of another type counts as missing
+}
+
+bool Win32Platform::fileExists(const std::string& path) const {
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32Platform::folderWritable(const std::string& folder) const {
+    const std::wstring probe = wide(folder) + L"\\.orvane-probe-" + std::to_wstring(GetCurrentProcessId());
+    Handle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return file.valid();
+}
+
+std::string Win32Platform::readFile(const std::string& path, std::size_t maxBytes) const {
+    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        fail("open", path, GetLastError());
+    std::string bytes(maxBytes, '\0');
+    DWORD read = 0;
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(maxBytes), &read, nullptr))
+        fail("read", path, GetLastError());
+    bytes.resize(read);
+    return bytes;
+}
+
+void Win32Platform::replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::wstring target = wide(path);
+    // A read-only, hidden or system file could not be replaced: make it an ordinary one. When
+    // there is no file, this does nothing.
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::wstring temporary = target + L".tmp-" + std::to_wstring(GetCurrentProcessId()) +
+                                   L"-" + std::to_wstring(GetTickCount64());
+    {
+        Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid())
+            fail("create", path, GetLastError());
+        DWORD written = 0;
+        const bool whole =
+            WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size() && FlushFileBuffers(file.get());
+        if (!whole) {
+            const DWORD code = GetLastError();
+            file.close(); // before it can be deleted
+            DeleteFileW(temporary.c_str());
+            fail("write", path, code);
+        }
+    }
+    // The old file is replaced in one step: a failure on the way leaves it whole.
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        DeleteFileW(temporary.c_str());
+        fail("replace", path, code);
+    }
+}
+
+std::unique_ptr<Timer> Win32Platform::createTimer(TimerInterval interval, TimerCallback onTick) {
+    return std::make_unique<Win32Timer>(interval, std::move(onTick));
+}
