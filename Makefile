@@ -2,11 +2,12 @@
 #   make run     installs what is missing, builds, and runs Orvane
 #   make test    installs what is missing, builds, and runs every check
 #   make bench   the speed figures (Google Benchmark)
+#   make windows Orvane.scr for 64-bit and 32-bit Windows, in out/windows/
 #   make render  one frame with the headless renderer: make render ARGS="--size 1920x1080 --out f.png"
 
 JOBS := $(shell nproc)
 
-.PHONY: run test bench build render clean
+.PHONY: run test bench build render windows clean
 
 build:
 	scripts/install-deps.sh core gui
@@ -21,6 +22,9 @@ test:
 
 bench: build
 	build/bench/orvane_bench
+
+windows:
+	scripts/build-windows.sh
 
 render: build
 	build/orvane-render $(ARGS)

@@ -7,7 +7,13 @@ void TForm2::FormCreate() {
     // A number that is missing or no number throws here: the caller reports it, and the window
     // then runs on its own at its design size.
     const long long host = windowNumber(hostArgument);
-    view.setParentWindow(host);
+    try {
+        view.setParentWindow(host);
+    } catch (...) {
+        // A number that names no window: end with the message, rather than draw somewhere.
+        view.close();
+        throw;
+    }
     view.watchHost(host);
     const auto [width, height] = view.hostSize(host);
     view.setClientSize(width, height);

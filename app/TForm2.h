@@ -24,6 +24,7 @@ public:
         // Sets the client area's size; a change of size reaches FormResize.
         virtual void setClientSize(int width, int height) = 0;
         virtual void hideApplicationWindow() = 0;
+        // Asks for the window to close once the current message is handled.
         virtual void close() = 0;
     };
 

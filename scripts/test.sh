@@ -38,16 +38,11 @@ cp tests/fuzz/corpus/* "$fuzz_corpus"/
 build-fuzz/tests/settings_fuzz -max_total_time=20 -max_len=16 -print_final_stats=0 \
     "$fuzz_corpus" tests/fuzz/corpus 2>&1 | tail -n 3
 
-step "The core for 64-bit Windows, tested under Wine: the same bits as on Linux"
-export WINEDEBUG=-all
-cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DORVANE_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-win64 -j"$jobs"
-ctest --test-dir build-win64 --output-on-failure --timeout 900
+step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine"
+scripts/build-windows.sh 64
+WINEDEBUG=-all ctest --test-dir build-win64 --output-on-failure --timeout 900
 
-step "The core for 32-bit Windows (these machines cannot run it: compiled and linked only)"
-cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-    -DORVANE_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-win32 -j"$jobs"
+step "Windows, 32-bit (these machines cannot run it: compiled and linked only)"
+scripts/build-windows.sh 32
 
 step "All checks passed"

@@ -31,9 +31,12 @@ private:
     std::pair<int, int> hostSize(long long host) override;
     void setClientSize(int width, int height) override;
     void hideApplicationWindow() override {}
+    // Queued, so that a close asked for while the window is being made still ends the loop.
     void close() override {
-        QWidget::close();
-        QCoreApplication::quit(); // the program lives as long as its one window
+        QMetaObject::invokeMethod(this, [this] {
+            QWidget::close();
+            QCoreApplication::quit(); // the program lives as long as its one window
+        }, Qt::QueuedConnection);
     }
 
     ErrorReporter report;

@@ -29,9 +29,9 @@ void PreviewWindow::setParentWindow(long long number) {
     if (!IsWindow(parent))
         throw std::runtime_error("There is no window with the number " + std::to_string(number) +
                                  " to show the preview in.");
-    SetWindowLongPtrW(handle, GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS);
+    SetWindowLongPtrW(handle, GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE);
     SetParent(handle, parent);
-    SetWindowPos(handle, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     host = parent;
 }
 

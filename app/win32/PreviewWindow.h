@@ -25,7 +25,7 @@ private:
     std::pair<int, int> hostSize(long long host) override;
     void setClientSize(int width, int height) override;
     void hideApplicationWindow() override {}
-    void close() override { DestroyWindow(handle); }
+    void close() override { PostMessageW(handle, WM_CLOSE, 0, 0); }
 
     Platform& system;
     ErrorReporter report;

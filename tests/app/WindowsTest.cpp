@@ -89,6 +89,7 @@ TEST(PreviewWindow, NumberNamingNoWindowIsAnErrorNotAGuess) {
     EXPECT_THROW(form.FormCreate(), std::runtime_error);
     EXPECT_FALSE(view.parent);
     EXPECT_FALSE(view.watched);
+    EXPECT_EQ(view.closes, 1) << "it ends after the message";
 }
 
 struct DialogTest : ::testing::Test {

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Orvane.scr (64-bit) under Wine on a virtual X server, driven with xdotool.
+#   wine_test.sh ORVANE_SCR PREVIEW_HOST_EXE
+set -u
+work=$(mktemp -d)
+display=:$((70 + RANDOM % 9))
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wineserver -k 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A Wine prefix of its own: the registry values set here touch nobody else.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=$display
+PATH=$PATH:/usr/lib/wine
+wine=$(command -v wine64 || command -v wine)
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+"$wine" wineboot --init >/dev/null 2>&1
+wineserver -w
+
+cp "$1" "$work/Orvane.scr"
+cp "$2" "$work/PreviewHost.exe"
+scr=$work/Orvane.scr
+failures=0
+check() {
+    local what=$1; shift
+    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+lit_share() {
+    import -window root "$work/shot.png" 2>/dev/null
+    local crop=()
+    [ -n "${1:-}" ] && crop=(-crop "$1")
+    convert "$work/shot.png" "${crop[@]}" -colorspace gray -threshold 2% -format '%[fx:mean]' info:
+}
+more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+wait_for_exit() {
+    local pid=$1 seconds=$2
+    for _ in $(seq $((seconds * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit_status=$?; return 0; fi
+        sleep 0.1
+    done
+    exit_status=timeout
+    return 1
+}
+wait_for_window() {
+    for _ in $(seq 100); do
+        local id
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# Sends keys to the window named $1, once it shows.
+keys_to() {
+    local id
+    id=$(wait_for_window "$1") || return 1
+    sleep 1
+    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+    shift
+    xdotool key "$@"
+}
+settings_bytes() { od -An -tx1 "$1" 2>/dev/null | tr -d ' \n'; }
+
+echo "-- saver"
+for ending in "key a" "click 1" "moves"; do
+    "$wine" "$scr" /S >/dev/null 2>&1 &
+    saver=$!
+    sleep 4
+    if [ "$ending" = "key a" ]; then
+        share=$(lit_share)
+        check "/S (any case) shows lit moons (lit share $share)" more_than "$share" 0.01
+    fi
+    if [ "$ending" = moves ]; then
+        for i in $(seq 11); do xdotool mousemove $((100 + 9 * i)) 300; sleep 0.25; done
+        sleep 0.5
+        check "eleven mouse moves leave it running" kill -0 "$saver"
+        for i in $(seq 12 30); do
+            kill -0 "$saver" 2>/dev/null || break
+            xdotool mousemove $((100 + 9 * i)) 300
+            sleep 0.25
+        done
+    else
+        xdotool $ending
+    fi
+    wait_for_exit "$saver" 15
+    check "/s ends on $ending with exit code 0 (got $exit_status)" test "$exit_status" = 0
+done
+
+echo "-- mode selection"
+for arguments in "/s:1" "/c:1234" "/c" "x /s"; do
+    # shellcheck disable=SC2086
+    "$wine" "$scr" $arguments >/dev/null 2>&1 &
+    pid=$!
+    check "\"$arguments\" opens the settings dialog" keys_to '^Settings$' Escape
+    wait_for_exit "$pid" 15
+done
+check "Esc saved nothing" test ! -e "$work/Orvane.ini"
+
+echo "-- preview"
+for ending in syscommand destroy; do
+    "$wine" "$work/PreviewHost.exe" 320 240 "$ending" 7000 >"$work/host.id" 2>/dev/null &
+    host=$!
+    pids+=($host)
+    for _ in $(seq 100); do [ -s "$work/host.id" ] && break; sleep 0.1; done
+    hostid=$(head -n 1 "$work/host.id" | tr -d '\r\n')
+    "$wine" "$scr" /p "$hostid" >/dev/null 2>&1 &
+    preview=$!
+    for _ in $(seq 100); do [ "$(wc -l <"$work/host.id")" -ge 2 ] && break; sleep 0.1; done
+    child=$(sed -n 2p "$work/host.id" | tr -d '\r')
+    check "/p fills its host's window as a child ($child)" \
+        test "$child" = "child OrvanePreview 320x240 at 0,0 visible=1"
+    wait_for_exit "$preview" 15
+    check "/p ends on the host's $ending (exit $exit_status)" test "$exit_status" = 0
+    kill "$host" 2>/dev/null
+done
+"$wine" "$scr" /p 77 >/dev/null 2>&1 &
+preview=$!
+check "/p with a number that names no window says so" keys_to '^Orvane$' Return
+wait_for_exit "$preview" 15
+check "  and ends (exit $exit_status)" test "$exit_status" = 0
+
+echo "-- settings dialog"
+"$wine" "$scr" >/dev/null 2>&1 &
+pid=$!
+keys_to '^Settings$' Return
+wait_for_exit "$pid" 15
+check "Enter closes the dialog (exit $exit_status)" test "$exit_status" = 0
+check "  and writes the 5-byte file beside the program" test "$(settings_bytes "$work/Orvane.ini")" = 6400000001
+
+printf '\x07\x00\x00\x00\x00' >"$work/Orvane.ini"
+chmod a-w "$work/Orvane.ini" # read-only, as Windows sees it
+"$wine" "$scr" /c >/dev/null 2>&1 &
+pid=$!
+keys_to '^Settings$' Return
+wait_for_exit "$pid" 15
+check "OK replaces a read-only settings file" test "$(settings_bytes "$work/Orvane.ini")" = 0700000000
+check "  which is then writable" test -w "$work/Orvane.ini"
+
+printf '\x2a\x00\x00\x00\x01' >"$work/elsewhere.ini"
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v Orvane.ini /t REG_SZ /d "Z:${work//\//\\}\\elsewhere.ini" /f >/dev/null 2>&1
+"$wine" "$scr" >/dev/null 2>&1 &
+pid=$!
+keys_to '^Settings$' Return
+wait_for_exit "$pid" 15
+check "the file that the registry names is the one read and written" \
+    test "$(settings_bytes "$work/elsewhere.ini")" = 2a00000001
+check "  and the one beside the program is left alone" test "$(settings_bytes "$work/Orvane.ini")" = 0700000000
+
+exit $((failures > 0))
