@@ -14,7 +14,7 @@ HWND windowOf(long long number) { return reinterpret_cast<HWND>(static_cast<INT_
 
 PreviewWindow::PreviewWindow(Platform& platform, std::string hostArgument, ErrorReporter report)
     : system(platform), report(std::move(report)), behaviour(*this, std::move(hostArgument)) {
-    registerWindowClass(className, &PreviewWindow::windowProcedure, LoadCursorW(nullptr, IDC_ARROW));
+    registerWindowClass(className, &ownedWindowProcedure<PreviewWindow>, LoadCursorW(nullptr, IDC_ARROW));
     // Made on its own at its design size; FormCreate moves it into its host.
     CreateWindowExW(0, className, L"Orvane", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, designWidth,
                     designHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
@@ -48,16 +48,6 @@ void PreviewWindow::setClientSize(int width, int height) {
     SetWindowPos(handle, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT CALLBACK PreviewWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    PreviewWindow* self = ownerOf<PreviewWindow>(window, message, lParam);
-    if (self && message == WM_NCCREATE) {
-        self->handle = window;
-        self->picture.attach(window);
-    }
-    return self ? self->handleMessage(message, wParam, lParam)
-                : DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
@@ -80,13 +70,9 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(handle, &paint);
-        picture.paint(dc);
-        EndPaint(handle, &paint);
+    case WM_PAINT:
+        paintPicture(handle, picture);
         return 0;
-    }
     default:
         return DefWindowProcW(handle, message, wParam, lParam);
     }

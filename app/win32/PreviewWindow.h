@@ -14,9 +14,14 @@ public:
     PreviewWindow(Platform& platform, std::string host, ErrorReporter report);
     HWND window() const { return handle; }
 
-private:
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // For ownedWindowProcedure.
+    void attach(HWND window) {
+        handle = window;
+        picture.attach(window);
+    }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
 
     ImageControl& image() override { return picture; }
     Platform& platform() override { return system; }

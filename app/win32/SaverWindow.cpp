@@ -14,7 +14,7 @@ RECT virtualScreen() {
 
 SaverWindow::SaverWindow(Platform& platform, ErrorReporter report)
     : system(platform), report(std::move(report)) {
-    registerWindowClass(className, &SaverWindow::windowProcedure, nullptr);
+    registerWindowClass(className, &ownedWindowProcedure<SaverWindow>, nullptr);
     const RECT screen = virtualScreen();
     CreateWindowExW(WS_EX_TOPMOST, className, L"Orvane", WS_POPUP, screen.left, screen.top,
                     screen.right - screen.left, screen.bottom - screen.top, nullptr, nullptr,
@@ -34,16 +34,6 @@ void SaverWindow::coverVirtualScreen() {
     const RECT screen = virtualScreen();
     SetWindowPos(handle, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
                  screen.bottom - screen.top, SWP_NOACTIVATE);
-}
-
-LRESULT CALLBACK SaverWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    SaverWindow* self = ownerOf<SaverWindow>(window, message, lParam);
-    if (self && message == WM_NCCREATE) {
-        self->handle = window;
-        self->picture.attach(window);
-    }
-    return self ? self->handleMessage(message, wParam, lParam)
-                : DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT SaverWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -79,13 +69,9 @@ LRESULT SaverWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(handle, &paint);
-        picture.paint(dc);
-        EndPaint(handle, &paint);
+    case WM_PAINT:
+        paintPicture(handle, picture);
         return 0;
-    }
     default:
         return DefWindowProcW(handle, message, wParam, lParam);
     }

@@ -12,9 +12,14 @@ public:
     SaverWindow(Platform& platform, ErrorReporter report);
     HWND window() const { return handle; }
 
-private:
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // For ownedWindowProcedure.
+    void attach(HWND window) {
+        handle = window;
+        picture.attach(window);
+    }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
     void coverVirtualScreen();
 
     ImageControl& image() override { return picture; }

@@ -57,10 +57,7 @@ LRESULT CALLBACK SettingsDialog::pictureProcedure(HWND window, UINT message, WPA
     if (message == WM_ERASEBKGND)
         return 1;
     if (message == WM_PAINT && self) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        self->picture.paint(dc);
-        EndPaint(window, &paint);
+        paintPicture(window, self->picture);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -1,6 +1,7 @@
 #include "Win32Window.h"
 
 #include "app/Startup.h"
+#include "platform/win32/Win32Image.h"
 #include "platform/win32/WideText.h"
 
 ErrorReporter errorBox() {
@@ -22,4 +23,11 @@ void registerWindowClass(const wchar_t* name, WNDPROC procedure, HCURSOR cursor)
     windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
     windowClass.lpszClassName = name;
     RegisterClassExW(&windowClass);
+}
+
+void paintPicture(HWND window, const Win32Image& picture) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    picture.paint(dc);
+    EndPaint(window, &paint);
 }

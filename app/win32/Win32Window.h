@@ -9,15 +9,25 @@
 // object that it belongs to.
 ErrorReporter errorBox();
 
-// Registers a window class once, with `Owner::windowProcedure` as its procedure.
+// Registers a window class once, with the given procedure.
 void registerWindowClass(const wchar_t* name, WNDPROC procedure, HCURSOR cursor);
 
-// The object stored with a window at its creation (WM_NCCREATE), or null before that.
-template <class Owner> Owner* ownerOf(HWND window, UINT message, LPARAM lParam) {
+class Win32Image;
+
+// Shows a picture in a window, for its WM_PAINT.
+void paintPicture(HWND window, const Win32Image& picture);
+
+// The window procedure of a class whose windows each belong to an Owner object, passed as the
+// creation parameter: it hands the window to Owner::attach when it is made (WM_NCCREATE), and
+// every message from then on to Owner::handleMessage.
+template <class Owner>
+LRESULT CALLBACK ownedWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* owner = static_cast<Owner*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-        return owner;
+        owner->attach(window);
     }
-    return reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return owner ? owner->handleMessage(message, wParam, lParam)
+                 : DefWindowProcW(window, message, wParam, lParam);
 }

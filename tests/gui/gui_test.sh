@@ -13,59 +13,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
 export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../lib/window_checks.sh"
+start_xvfb
+pids+=($xvfb)
 
 # A copy of its own, so that the settings file beside it belongs to this test.
 cp "$orvane" "$work/orvane"
 orvane=$work/orvane
-failures=0
-check() {
-    local what=$1; shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
-
-# Share of the pixels in a screenshot (optionally a crop WxH+X+Y) that are not black.
-lit_share() {
-    import -window root "$work/shot.png" 2>/dev/null
-    local crop=()
-    [ -n "${1:-}" ] && crop=(-crop "$1")
-    convert "$work/shot.png" "${crop[@]}" -colorspace gray -threshold 2% -format '%[fx:mean]' info:
-}
-more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-
-# Waits up to $2 seconds for process $1 to end; its exit status is in $exit_status.
-wait_for_exit() {
-    local pid=$1 seconds=$2
-    for _ in $(seq $((seconds * 10))); do
-        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit_status=$?; return 0; fi
-        sleep 0.1
-    done
-    exit_status=timeout
-    return 1
-}
-wait_for_window() { # name: the window's number, once it is shown
-    for _ in $(seq 50); do
-        local id
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 echo "-- saver"
 for ending in "key a" "key shift" "click 1" "moves"; do
     "$orvane" /s >"$work/saver.log" 2>&1 &
     saver=$!
-    sleep 2
+    sleep 1
     if [ "$ending" = "key a" ]; then
-        share=$(lit_share)
+        share=$(wait_for_lit 0.05 10)
         check "/s shows lit moons (lit share $share)" more_than "$share" 0.05
-        cp "$work/shot.png" "$work/saver.png"
     fi
     if [ "$ending" = moves ]; then
         # Spaced out, since a busy toolkit merges the moves that queue up into one event.
@@ -92,9 +56,9 @@ for _ in $(seq 50); do [ -s "$work/host.id" ] && break; sleep 0.1; done
 hostid=$(cat "$work/host.id")
 "$orvane" /p "$hostid" >"$work/preview.log" 2>&1 &
 preview=$!
-sleep 2
+sleep 1
 eval "$(xdotool getwindowgeometry --shell "$hostid")"
-share=$(lit_share "${WIDTH}x${HEIGHT}+${X}+${Y}")
+share=$(wait_for_lit 0.02 10 "${WIDTH}x${HEIGHT}+${X}+${Y}")
 check "/p fills its host with lit moons (lit share $share)" more_than "$share" 0.02
 grey=$(convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format '%[fx:p{w-2,h-2}.r]' info:)
 check "  up to the host's far corner, where no grey shows ($grey)" test "$grey" != 0.545098

@@ -16,45 +16,15 @@ trap cleanup EXIT
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=$display
 PATH=$PATH:/usr/lib/wine
 wine=$(command -v wine64 || command -v wine)
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../lib/window_checks.sh"
+start_xvfb
+pids+=($xvfb)
 "$wine" wineboot --init >/dev/null 2>&1
 wineserver -w
 
 cp "$1" "$work/Orvane.scr"
 cp "$2" "$work/PreviewHost.exe"
 scr=$work/Orvane.scr
-failures=0
-check() {
-    local what=$1; shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
-lit_share() {
-    import -window root "$work/shot.png" 2>/dev/null
-    local crop=()
-    [ -n "${1:-}" ] && crop=(-crop "$1")
-    convert "$work/shot.png" "${crop[@]}" -colorspace gray -threshold 2% -format '%[fx:mean]' info:
-}
-more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-wait_for_exit() {
-    local pid=$1 seconds=$2
-    for _ in $(seq $((seconds * 10))); do
-        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit_status=$?; return 0; fi
-        sleep 0.1
-    done
-    exit_status=timeout
-    return 1
-}
-wait_for_window() {
-    for _ in $(seq 100); do
-        local id
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 # Sends keys to the window named $1, once it shows.
 keys_to() {
     local id
@@ -70,9 +40,9 @@ echo "-- saver"
 for ending in "key a" "click 1" "moves"; do
     "$wine" "$scr" /S >/dev/null 2>&1 &
     saver=$!
-    sleep 4
+    sleep 2
     if [ "$ending" = "key a" ]; then
-        share=$(lit_share)
+        share=$(wait_for_lit 0.01 20)
         check "/S (any case) shows lit moons (lit share $share)" more_than "$share" 0.01
     fi
     if [ "$ending" = moves ]; then
