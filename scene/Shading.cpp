@@ -1,10 +1,7 @@
-#include <immintrin.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <stdexcept>
 
 #include "../antialiasing/Bands.h"
@@ -114,95 +111,6 @@ std::uint32_t shadePixel(const BufferRow& b, int x, MoonLight& light, const TOrv
     return exactWord(d, light.q, b.length[x], b.red[x], b.green[x], b.blue[x]);
 }
 
-void shadeRowPlain(const BufferRow& b, int width, std::uint32_t* row, MoonLight& light,
-                   const TOrvane::CVector3D& sun) {
-    for (int x = 0; x < width; ++x)
-        row[x] = shadePixel(b, x, light, sun);
-}
-
-// The same decisions as shadePixel, four pixels at a time with AVX2, for processors that have
-// it (chosen when the program runs, so that the program still runs on any x86-64). The integer
-// part stays one pixel at a time, since a moon's light is shared along a row; the division,
-// the products and the certainty tests run four wide. A pixel that is not certain goes to
-// shadePixel, which settles it exactly.
-// Four channels of one colour times c: their truncated values, the channels themselves, and a
-// mask of the lanes where every brightness within the tolerance truncates alike.
-__attribute__((target("avx2"))) __m128i wideChannel(const std::uint8_t* bytes, __m256d c,
-                                                   __m256d margin, __m128i& value, __m128i& colour) {
-    std::int32_t four;
-    std::memcpy(&four, bytes, 4);
-    colour = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(four));
-    const __m256d product = _mm256_mul_pd(_mm256_cvtepi32_pd(colour), c);
-    const __m256d spread = _mm256_mul_pd(product, margin);
-    value = _mm256_cvttpd_epi32(_mm256_sub_pd(product, spread));
-    return _mm_cmpeq_epi32(value, _mm256_cvttpd_epi32(_mm256_add_pd(product, spread)));
-}
-
-__attribute__((target("avx2"))) __m128i wideWord(__m128i red, __m128i green, __m128i blue) {
-    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(red, 16), _mm_slli_epi32(green, 8)), blue);
-}
-
-__attribute__((target("avx2"))) void shadeRowWide(const BufferRow& b, int width,
-                                                  std::uint32_t* row, MoonLight& light,
-                                                  const TOrvane::CVector3D& sun) {
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d below = _mm256_set1_pd(1 - tolerance);
-    const __m256d above = _mm256_set1_pd(1 + tolerance);
-    const __m256d margin = _mm256_set1_pd(2 * tolerance);
-    const __m256d zero = _mm256_setzero_pd();
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        alignas(16) std::int32_t dots[4];
-        alignas(32) double inverse[4];
-        for (int j = 0; j < 4; ++j) {
-            if (b.depth[x + j] == INT_MIN) {
-                dots[j] = 0;
-                inverse[j] = 0;
-                continue;
-            }
-            if (!(b.centre[x + j] == light.centre))
-                light.aimAt(b.centre[x + j], sun);
-            const TOrvane::CVector3D n = b.normal[x + j];
-            dots[j] = n.x * light.lx + n.y * light.ly + n.z * light.lz;
-            inverse[j] = light.inverseLength; // 0 where the sun gives no direction
-        }
-        const __m256d d = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(dots)));
-        const __m256d k = _mm256_load_pd(inverse);
-        const __m256d c = _mm256_div_pd(_mm256_mul_pd(d, k), _mm256_loadu_pd(b.length + x));
-        const __m256d lit = _mm256_and_pd(_mm256_cmp_pd(d, zero, _CMP_GT_OQ),
-                                          _mm256_cmp_pd(k, zero, _CMP_GT_OQ));
-        const __m256d capped = _mm256_cmp_pd(_mm256_mul_pd(c, below), one, _CMP_GE_OQ);
-        const __m256d inside = _mm256_cmp_pd(_mm256_mul_pd(c, above), one, _CMP_LT_OQ);
-
-        __m128i red, green, blue, redColour, greenColour, blueColour;
-        const __m128i sure =
-            _mm_and_si128(_mm_and_si128(wideChannel(b.red + x, c, margin, red, redColour),
-                                        wideChannel(b.green + x, c, margin, green, greenColour)),
-                          wideChannel(b.blue + x, c, margin, blue, blueColour));
-        const __m128i litMask = _mm256_cvtpd_epi32(_mm256_and_pd(lit, one)); // 1 where lit
-        const __m128i cappedMask = _mm_cmpeq_epi32(_mm256_cvtpd_epi32(_mm256_and_pd(capped, one)), _mm_set1_epi32(1));
-        const __m128i insideMask = _mm_cmpeq_epi32(_mm256_cvtpd_epi32(_mm256_and_pd(inside, one)), _mm_set1_epi32(1));
-        const __m128i isLit = _mm_cmpeq_epi32(litMask, _mm_set1_epi32(1));
-        __m128i words = _mm_blendv_epi8(wideWord(red, green, blue),
-                                        wideWord(redColour, greenColour, blueColour), cappedMask);
-        words = _mm_and_si128(words, isLit);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), words);
-        // Lit pixels that are neither certainly capped nor certain in every channel.
-        const __m128i settled = _mm_or_si128(cappedMask, _mm_and_si128(insideMask, sure));
-        const int unsure = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(settled, isLit)));
-        if (unsure)
-            for (int j = 0; j < 4; ++j)
-                if (unsure & (1 << j))
-                    row[x + j] = shadePixel(b, x + j, light, sun);
-    }
-    for (; x < width; ++x)
-        row[x] = shadePixel(b, x, light, sun);
-}
-
-bool haveAvx2() {
-    static const bool present = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-    return present;
-}
 } // namespace
 
 // Writes every pixel of the rows, the uncovered ones black, so that a frame needs no separate
@@ -220,9 +128,8 @@ void TOrvane::shadeRows(std::int32_t rowFrom, std::int32_t rowTo) {
                                 pixelNormal.data() + i, pixelNormalLength.data() + i,
                                 pixelRed.data() + i,    pixelGreen.data() + i,
                                 pixelBlue.data() + i};
-        if (haveAvx2())
-            shadeRowWide(buffers, width, image->scanLine(y), light, sun);
-        else
-            shadeRowPlain(buffers, width, image->scanLine(y), light, sun);
+        std::uint32_t* row = image->scanLine(y);
+        for (std::int32_t x = 0; x < width; ++x)
+            row[x] = shadePixel(buffers, x, light, sun);
     }
 }
