@@ -54,12 +54,11 @@ std::uint32_t exactWord(std::int32_t d, std::int32_t q, double normalLength, std
 constexpr double tolerance = 1e-14;
 
 // floor(channel x brightness) for every brightness within the tolerance of c (0 < c < 1), or -1
-// when they do not all agree.
-inline int certainChannel(std::uint8_t channel, double c) {
-    const double product = channel * c;
-    const double margin = product * (2 * tolerance); // the product's own rounding included
-    const int low = static_cast<int>(product - margin);
-    return low == static_cast<int>(product + margin) ? low : -1;
+// when they do not all agree. `low` and `high` are c less and more twice the tolerance, which
+// covers the tolerance and the rounding of the products alike.
+inline int certainChannel(std::uint8_t channel, double low, double high) {
+    const int below = static_cast<int>(channel * low);
+    return below == static_cast<int>(channel * high) ? below : -1;
 }
 
 // The light of one moon for this frame: every pixel of a moon shares the vector from its centre
@@ -103,9 +102,10 @@ std::uint32_t shadePixel(const BufferRow& b, int x, MoonLight& light, const TOrv
     const double c = (d * light.inverseLength) / b.length[x];
     if (c * (1 - tolerance) >= 1.0) // certainly capped at 1: the moon's own colour
         return std::uint32_t{b.red[x]} << 16 | std::uint32_t{b.green[x]} << 8 | b.blue[x];
-    const int red = certainChannel(b.red[x], c);
-    const int green = certainChannel(b.green[x], c);
-    const int blue = certainChannel(b.blue[x], c);
+    const double low = c * (1 - 2 * tolerance), high = c * (1 + 2 * tolerance);
+    const int red = certainChannel(b.red[x], low, high);
+    const int green = certainChannel(b.green[x], low, high);
+    const int blue = certainChannel(b.blue[x], low, high);
     if (c * (1 + tolerance) < 1.0 && (red | green | blue) >= 0)
         return static_cast<std::uint32_t>(red << 16 | green << 8 | blue);
     return exactWord(d, light.q, b.length[x], b.red[x], b.green[x], b.blue[x]);
