@@ -118,8 +118,13 @@ std::uint32_t shadePixel(const BufferRow& b, int x, MoonLight& light, const TOrv
 void TOrvane::shadeRows(std::int32_t rowFrom, std::int32_t rowTo) {
     if (rowFrom >= rowTo)
         return;
-    if (static_cast<std::size_t>(rowTo) * width > depthBuffer.size())
+    if (static_cast<std::size_t>(rowTo) * width > depthBuffer.size()) {
+        // Never while the buffers match the picture; should it happen, the band is left black,
+        // as the frame's clear would have left it.
+        for (std::int32_t y = rowFrom; y < rowTo; ++y)
+            std::fill(image->scanLine(y), image->scanLine(y) + image->pictureWidth(), 0u);
         throw std::out_of_range("shading rows outside the per-pixel buffers");
+    }
     const CVector3D sun = sunPosition;
     MoonLight light;
     for (std::int32_t y = rowFrom; y < rowTo; ++y) {

@@ -90,6 +90,7 @@ TEST(Shading, AFailingBandIsLeftAsClearedAndTheFrameGoesOn) {
     SceneFixture f(8, 8, 2);
     TOrvane& scene = f.make(5, 2);
     scene.depthBuffer.resize(8 * 5); // the second band now reaches past the buffers
+    std::fill(f.image.pixels.begin(), f.image.pixels.end(), 0x00FFFFFFu); // the last frame
     scene.shadeMoons();              // must not throw
     for (int y = 4; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
