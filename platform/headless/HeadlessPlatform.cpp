@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 
 #include "../StandardFiles.h"
 #include "../TThread.h"
@@ -76,16 +75,4 @@ void HeadlessPlatform::fireDueTimers(TickSchedule::Clock::time_point now) {
         if (std::find(timers.begin(), timers.end(), timer) != timers.end() &&
             timer->schedule.takeTick(now))
             timer->onTick();
-}
-
-void HeadlessPlatform::runFor(TickSchedule::Clock::duration duration) {
-    const auto end = TickSchedule::Clock::now() + duration;
-    for (auto now = TickSchedule::Clock::now(); now < end; now = TickSchedule::Clock::now()) {
-        fireDueTimers(now);
-        auto wake = end;
-        for (HeadlessTimer* timer : timers)
-            if (auto due = timer->schedule.due())
-                wake = std::min(wake, *due);
-        std::this_thread::sleep_until(wake);
-    }
 }

@@ -27,11 +27,9 @@ public:
     void replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
     std::unique_ptr<Timer> createTimer(TimerInterval interval, TimerCallback onTick) override;
 
-    // Runs the ticks of this platform's enabled timers that are due at `now`, one per timer.
+    // Runs the ticks of this platform's enabled timers that are due at `now`, one per timer:
+    // the headless stand-in for an event loop's turn.
     void fireDueTimers(TickSchedule::Clock::time_point now);
-
-    // Runs the timers in real time for `duration`, sleeping between ticks.
-    void runFor(TickSchedule::Clock::duration duration);
 
     // Answers that tests set. An entry in userStrings replaces the stand-in for that value.
     int processors;
