@@ -26,11 +26,10 @@ echo "-- saver"
 for ending in "key a" "key shift" "click 1" "moves"; do
     "$orvane" /s >"$work/saver.log" 2>&1 &
     saver=$!
-    sleep 1
-    if [ "$ending" = "key a" ]; then
-        share=$(wait_for_lit 0.05 10)
-        check "/s shows lit moons (lit share $share)" more_than "$share" 0.05
-    fi
+    # Input is sent once the first frame shows: before that the window may not hold the grab.
+    share=$(wait_for_lit 0.05 20)
+    [ "$ending" = "key a" ] && check "/s shows lit moons (lit share $share)" more_than "$share" 0.05
+    sleep 0.5
     if [ "$ending" = moves ]; then
         # Spaced out, since a busy toolkit merges the moves that queue up into one event.
         for i in $(seq 11); do xdotool mousemove $((100 + 7 * i)) 200; sleep 0.2; done

@@ -40,11 +40,10 @@ echo "-- saver"
 for ending in "key a" "click 1" "moves"; do
     "$wine" "$scr" /S >/dev/null 2>&1 &
     saver=$!
-    sleep 2
-    if [ "$ending" = "key a" ]; then
-        share=$(wait_for_lit 0.01 20)
-        check "/S (any case) shows lit moons (lit share $share)" more_than "$share" 0.01
-    fi
+    # Input is sent once the first frame shows: before that the window may not be there.
+    share=$(wait_for_lit 0.01 30)
+    [ "$ending" = "key a" ] && check "/S (any case) shows lit moons (lit share $share)" more_than "$share" 0.01
+    sleep 0.5
     if [ "$ending" = moves ]; then
         for i in $(seq 11); do xdotool mousemove $((100 + 9 * i)) 300; sleep 0.25; done
         sleep 0.5
