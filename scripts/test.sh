@@ -40,7 +40,8 @@ build-fuzz/tests/settings_fuzz -max_total_time=20 -max_len=16 -print_final_stats
 
 step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine"
 scripts/build-windows.sh 64
-WINEDEBUG=-all ctest --test-dir build-win64 --output-on-failure --timeout 900
+# Without .NET and HTML engines a new Wine prefix asks to install nothing.
+WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" ctest --test-dir build-win64 --output-on-failure --timeout 900
 
 step "Windows, 32-bit (these machines cannot run it: compiled and linked only)"
 scripts/build-windows.sh 32
