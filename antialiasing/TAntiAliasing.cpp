@@ -98,11 +98,11 @@ bool quietBlock(const std::uint32_t* above, const std::uint32_t* current,
     const auto load = [](const std::uint32_t* p) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     };
-    const __m128i touchesBackground = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi32(load(above + first), background),
-                     _mm_cmpeq_epi32(load(below + first), background)),
-        _mm_or_si128(_mm_cmpeq_epi32(load(current + first - 1), background),
-                     _mm_cmpeq_epi32(load(current + first + 1), background)));
+    const __m128i touchesBackground =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(load(above + first), background),
+                                  _mm_cmpeq_epi32(load(below + first), background)),
+                     _mm_or_si128(_mm_cmpeq_epi32(load(current + first - 1), background),
+                                  _mm_cmpeq_epi32(load(current + first + 1), background)));
     const __m128i isBackground = _mm_cmpeq_epi32(load(current + first), background);
     return _mm_movemask_epi8(_mm_andnot_si128(isBackground, touchesBackground)) == 0;
 }

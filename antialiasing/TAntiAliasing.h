@@ -70,6 +70,6 @@ private:
     void average(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
                  int x) const;
 
-    std::vector<std::uint32_t> frozenPixels;   // the rows next to each band, as the pass began
-    std::vector<const std::uint32_t*> frozen;  // by row number; null for rows not frozen
+    std::vector<std::uint32_t> frozenPixels;  // the rows next to each band, as the pass began
+    std::vector<const std::uint32_t*> frozen; // by row number; null for rows not frozen
 };

@@ -32,7 +32,8 @@ long long windowNumber(const std::string& text) {
         base = 16;
     }
     long long value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
         throw std::invalid_argument("\"" + text + "\" is not a valid window number");
     return value;

@@ -17,11 +17,17 @@ void TForm1::FormResize() {
         scene->layoutMoons();
 }
 
-void TForm1::FormShow() { view.hideApplicationWindow(); }
+void TForm1::FormShow() {
+    view.hideApplicationWindow();
+}
 
-void TForm1::FormKeyDown() { view.close(); }
+void TForm1::FormKeyDown() {
+    view.close();
+}
 
-void TForm1::Image1MouseDown() { view.close(); }
+void TForm1::Image1MouseDown() {
+    view.close();
+}
 
 void TForm1::Image1MouseMove() {
     if (mouseMoveCloses())

@@ -19,13 +19,19 @@ void TForm2::FormCreate() {
     view.setClientSize(width, height);
 }
 
-void TForm2::FormDestroy() { scene.reset(); }
+void TForm2::FormDestroy() {
+    scene.reset();
+}
 
 void TForm2::FormResize() {
     if (scene)
         scene->layoutMoons();
 }
 
-void TForm2::FormShow() { view.hideApplicationWindow(); }
+void TForm2::FormShow() {
+    view.hideApplicationWindow();
+}
 
-void TForm2::hostAsksToClose() { view.close(); }
+void TForm2::hostAsksToClose() {
+    view.close();
+}

@@ -8,11 +8,8 @@ namespace {
 constexpr int titleTop = 14;
 constexpr int creditTops[] = {60, 79, 117, 136, 174};
 constexpr const char* credits[] = {
-    "The Orvane project",
-    "Makers of quiet screens",
-    "Moons lit one pixel at a time",
-    "by a sun that never sets",
-    "Ideas and fixes: see the README",
+    "The Orvane project",       "Makers of quiet screens",         "Moons lit one pixel at a time",
+    "by a sun that never sets", "Ideas and fixes: see the README",
 };
 } // namespace
 
@@ -35,7 +32,9 @@ void TForm3::FormDestroy() {
     }
 }
 
-void TForm3::FormShow() { view.hideApplicationWindow(); }
+void TForm3::FormShow() {
+    view.hideApplicationWindow();
+}
 
 void TForm3::CheckBox1Click() {
     if (scene)

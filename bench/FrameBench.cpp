@@ -125,21 +125,30 @@ public:
 void registerCase(const Case& c) {
     const std::string name = c.name();
     benchmark::RegisterBenchmark(("frame/" + name).c_str(), frame, c)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(("frame_literal/" + name).c_str(), literalFrame, c)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(c.width > 2000 ? 2 : 5);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(c.width > 2000 ? 2 : 5);
 }
 
-double megabytes(double bytes) { return bytes / 1e6; }
+double megabytes(double bytes) {
+    return bytes / 1e6;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     registerCase(uhd);
     registerCase(fullHd);
     benchmark::RegisterBenchmark(("layout/" + uhd.name()).c_str(), layout, uhd)
-        ->Unit(benchmark::kMillisecond)->UseRealTime();
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("layout_literal/" + uhd.name()).c_str(), literalLayout, uhd)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(2);
 
     benchmark::Initialize(&argc, argv);
     Collector collector;
@@ -181,9 +190,10 @@ int main(int argc, char** argv) {
         const double writtenBytes = pixels * (39 + 4); // every buffer element and the clear
         const double floor = floorSeconds(rates, 0, writtenBytes);
         const double fast = collector.seconds["layout/" + uhd.name()];
-        std::printf("layout %dx%d, %d moons: %.1f ms = %.2f x its memory floor (%.1f ms for %.0f MB)",
-                    uhd.width, uhd.height, uhd.moons, fast * 1e3, fast / floor, floor * 1e3,
-                    megabytes(writtenBytes));
+        std::printf(
+            "layout %dx%d, %d moons: %.1f ms = %.2f x its memory floor (%.1f ms for %.0f MB)",
+            uhd.width, uhd.height, uhd.moons, fast * 1e3, fast / floor, floor * 1e3,
+            megabytes(writtenBytes));
         if (collector.seconds.count("layout_literal/" + uhd.name()))
             std::printf("; %.1f x faster than the literal (%.0f ms)",
                         collector.seconds["layout_literal/" + uhd.name()] / fast,

@@ -20,7 +20,8 @@ template <class Work> double bestSeconds(int threads, Work work) {
             pool.emplace_back(work, t);
         for (auto& thread : pool)
             thread.join();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -41,8 +42,7 @@ MemoryRates measureMemoryRates(int threads) {
         }
         sums[t * 8] = a + b + c + d;
     });
-    const double writeSeconds = bestSeconds(threads, [&](int t) {
-        std::memset(buffer.data() + t * share, t + 1, share * 8);
-    });
+    const double writeSeconds = bestSeconds(
+        threads, [&](int t) { std::memset(buffer.data() + t * share, t + 1, share * 8); });
     return {bufferBytes / readSeconds, bufferBytes / writeSeconds};
 }

@@ -9,10 +9,12 @@ inline unsigned short x87ControlWord() {
     return word;
 }
 
-inline void setX87ControlWord(unsigned short word) { asm volatile("fldcw %0" : : "m"(word)); }
+inline void setX87ControlWord(unsigned short word) {
+    asm volatile("fldcw %0" : : "m"(word));
+}
 
-constexpr unsigned short x87PrecisionMask = 0x300;  // precision control bits
-constexpr unsigned short x87Extended = 0x300;       // 64-bit mantissa
+constexpr unsigned short x87PrecisionMask = 0x300; // precision control bits
+constexpr unsigned short x87Extended = 0x300;      // 64-bit mantissa
 
 inline void useExtendedPrecision() {
     setX87ControlWord(static_cast<unsigned short>(x87ControlWord() | x87Extended));

@@ -21,7 +21,9 @@ void Randomize() {
     RandSeed(static_cast<std::uint64_t>(now));
 }
 
-void RandSeed(std::uint64_t seed) { state = seed; }
+void RandSeed(std::uint64_t seed) {
+    state = seed;
+}
 
 std::int32_t Random(std::int32_t n) {
     const std::uint64_t bits = mix(state.fetch_add(0x9E3779B97F4A7C15ull) + 0x9E3779B97F4A7C15ull);
@@ -32,4 +34,6 @@ std::int32_t Random(std::int32_t n) {
     return static_cast<std::int32_t>(((bits >> 32) * static_cast<std::uint64_t>(n)) >> 32);
 }
 
-std::uint64_t RandomCallCount() { return calls; }
+std::uint64_t RandomCallCount() {
+    return calls;
+}

@@ -2,7 +2,9 @@
 
 #include "ExtendedPrecision.h"
 
-TThread::~TThread() { WaitFor(); }
+TThread::~TThread() {
+    WaitFor();
+}
 
 void TThread::start() {
     thread = std::thread([this] {

@@ -48,9 +48,12 @@ int main(int argc, char** argv) {
                 }
             if (cover == 0)
                 continue;
-            const auto channel = [&](double sum) { return static_cast<std::uint32_t>(sum / cover); };
+            const auto channel = [&](double sum) {
+                return static_cast<std::uint32_t>(sum / cover);
+            };
             const auto alpha = static_cast<std::uint32_t>(cover / 16 * 255);
-            pixels[y * size + x] = alpha << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
+            pixels[y * size + x] =
+                alpha << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
         }
 
     // The image: a bitmap header (height doubled for the mask), the pixels bottom row first, and
@@ -90,7 +93,8 @@ int main(int argc, char** argv) {
     file.insert(file.end(), image.begin(), image.end());
 
     std::FILE* out = std::fopen(argv[1], "wb");
-    if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
+    if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
+        std::fclose(out) != 0) {
         std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -4,8 +4,8 @@
 #include "TOrvane.h"
 
 namespace {
-constexpr int radiusDivisor = 7;   // the largest radius is a seventh of the picture's smaller side
-constexpr int depthRange = 1000;   // centres lie at depths -500 to 499
+constexpr int radiusDivisor = 7; // the largest radius is a seventh of the picture's smaller side
+constexpr int depthRange = 1000; // centres lie at depths -500 to 499
 constexpr int depthOffset = 500;
 } // namespace
 

@@ -9,8 +9,8 @@ Contents decode(std::string_view bytes, std::int32_t defaultMoonCount) {
     auto count = static_cast<std::uint32_t>(defaultMoonCount);
     for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i) {
         const unsigned shift = 8 * static_cast<unsigned>(i);
-        count = (count & ~(0xFFu << shift)) | static_cast<std::uint32_t>(
-                                                  static_cast<unsigned char>(bytes[i])) << shift;
+        count = (count & ~(0xFFu << shift)) |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << shift;
     }
     Contents contents{static_cast<std::int32_t>(count), std::nullopt};
     if (bytes.size() >= 5)

@@ -14,8 +14,8 @@ void TOrvane::shadeMoons() {
     const int count = platform.processorCount();
     std::vector<std::unique_ptr<CThread>> workers(count);
     for (int i = 0; i < count; ++i) {
-        workers[i] =
-            TThread::Create<CThread>(this, bandBound(i, height, count), bandBound(i + 1, height, count));
+        workers[i] = TThread::Create<CThread>(this, bandBound(i, height, count),
+                                              bandBound(i + 1, height, count));
     }
     for (auto& worker : workers) {
         worker->WaitFor();
@@ -40,7 +40,8 @@ std::uint32_t exactWord(std::int32_t d, std::int32_t q, double normalLength, std
         return 0;
     const auto scaled = [brightness](std::uint8_t channel) {
         return static_cast<std::uint32_t>(static_cast<long double>(channel) *
-                                          static_cast<long double>(brightness)) & 0xFF;
+                                          static_cast<long double>(brightness)) &
+               0xFF;
     };
     return scaled(red) << 16 | scaled(green) << 8 | scaled(blue);
 }
@@ -90,7 +91,8 @@ struct BufferRow {
 };
 
 // The pixel word at column x: black where no moon covers it.
-std::uint32_t shadePixel(const BufferRow& b, int x, MoonLight& light, const TOrvane::CVector3D& sun) {
+std::uint32_t shadePixel(const BufferRow& b, int x, MoonLight& light,
+                         const TOrvane::CVector3D& sun) {
     if (b.depth[x] == INT_MIN)
         return 0;
     if (!(b.centre[x] == light.centre))

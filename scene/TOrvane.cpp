@@ -20,13 +20,16 @@ TOrvane::TOrvane(ImageControl* image, bool timerEnabled, Platform& platform)
     loadSettings();
     Randomize();
     antiAliasing = std::make_unique<TAntiAliasing>(image, 0, platform.processorCount());
-    timer = platform.createTimer(std::chrono::milliseconds(frameIntervalMs), [this] { timerTick(); });
+    timer =
+        platform.createTimer(std::chrono::milliseconds(frameIntervalMs), [this] { timerTick(); });
     timer->setEnabled(timerEnabled);
     layoutMoons();
 }
 
 // The timer goes first, so that no tick can reach a scene that is being taken apart.
-TOrvane::~TOrvane() { timer.reset(); }
+TOrvane::~TOrvane() {
+    timer.reset();
+}
 
 void TOrvane::clearPicture() {
     const int pictureWidth = image->pictureWidth();

@@ -118,7 +118,8 @@ TEST(AntiAliasing, BandsReadTheirNeighbourRowsAsThePassBegan) {
         Smoothing s(width, height, 2);
         oracle::Picture picture(width * height);
         for (std::size_t i = 0; i < picture.size(); ++i)
-            picture[i] = ((i * 7 + trial) % 3 == 0) ? 0 : 0x10305u * static_cast<unsigned>(i + trial);
+            picture[i] =
+                ((i * 7 + trial) % 3 == 0) ? 0 : 0x10305u * static_cast<unsigned>(i + trial);
         s.image.pixels = picture;
         s.pass.smooth();
         oracle::smooth(picture, width, height, 2);

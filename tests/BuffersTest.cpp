@@ -74,7 +74,8 @@ TEST(Buffers, RadiusTwoCoversEightPixels) {
 TEST(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
     SceneFixture f(20, 20);
     TOrvane& scene = f.make(0);
-    place(scene, {{0x0000FF, 5, {10, 10, 0}}, {0x00FF00, 5, {10, 10, 0}}, {0xFF0000, 3, {14, 10, 4}}});
+    place(scene,
+          {{0x0000FF, 5, {10, 10, 0}}, {0x00FF00, 5, {10, 10, 0}}, {0xFF0000, 3, {14, 10, 4}}});
     EXPECT_EQ(scene.pixelBlue[10 * 20 + 8], 0xFF) << "twin moon: the first keeps the pixel";
     EXPECT_EQ(scene.pixelGreen[10 * 20 + 8], 0);
     // At (14,10) the third moon's depth is 4 + 3 = 7 against the first's 0 + 4 = 4.
@@ -109,9 +110,10 @@ TEST(Buffers, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
     TOrvane& scene = f.make(40, 3);
     f.image.resize(30, 20);
     scene.layoutMoons();
-    for (std::size_t size : {scene.depthBuffer.size(), scene.pixelCentre.size(),
-                             scene.pixelNormal.size(), scene.pixelNormalLength.size(),
-                             scene.pixelRed.size(), scene.pixelGreen.size(), scene.pixelBlue.size()})
+    for (std::size_t size :
+         {scene.depthBuffer.size(), scene.pixelCentre.size(), scene.pixelNormal.size(),
+          scene.pixelNormalLength.size(), scene.pixelRed.size(), scene.pixelGreen.size(),
+          scene.pixelBlue.size()})
         EXPECT_EQ(size, 600u);
     const auto b = oracle::buildBuffers(30, 20, oracle::moonsOf(scene));
     EXPECT_EQ(scene.depthBuffer, b.depth);

@@ -118,10 +118,11 @@ std::uint64_t fnv1a(const std::vector<std::uint32_t>& pixels) {
 TEST(Frame, SameBitsOnEveryPlatform) {
     SceneFixture f(320, 200, 4);
     f.make(60, 42);
-    const std::pair<double, std::uint64_t> frames[] = {
-        {0.0, 15535472246055428772ull}, {1.3, 12583314448760382877ull},
-        {2.9, 2557112917598546969ull},  {4.6, 7025965726886967876ull},
-        {1000.05, 5799166033569647825ull}};
+    const std::pair<double, std::uint64_t> frames[] = {{0.0, 15535472246055428772ull},
+                                                       {1.3, 12583314448760382877ull},
+                                                       {2.9, 2557112917598546969ull},
+                                                       {4.6, 7025965726886967876ull},
+                                                       {1000.05, 5799166033569647825ull}};
     for (const auto& [angle, hash] : frames) {
         sunAngle = angle;
         f.scene->step();

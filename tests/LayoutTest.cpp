@@ -69,8 +69,14 @@ TEST(Layout, SetMoonCountMakesEveryMoonAfresh) {
 }
 
 TEST(Layout, DamagedCountsAreBounded) {
-    struct Case { std::int32_t stored; int kept; };
-    const Case cases[] = {{0, 0}, {-1, 0}, {INT32_MIN, 0}, {300, 300},
+    struct Case {
+        std::int32_t stored;
+        int kept;
+    };
+    const Case cases[] = {{0, 0},
+                          {-1, 0},
+                          {INT32_MIN, 0},
+                          {300, 300},
                           {TOrvane::maximumMoonCount, TOrvane::maximumMoonCount},
                           {TOrvane::maximumMoonCount + 1, TOrvane::maximumMoonCount},
                           {INT32_MAX, TOrvane::maximumMoonCount}};

@@ -12,9 +12,12 @@ std::int32_t integerRoot(std::int64_t n) {
 
 Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {
     const std::size_t n = static_cast<std::size_t>(width) * height;
-    Buffers b{std::vector<std::int32_t>(n, INT_MIN), std::vector<Vector>(n),
-              std::vector<Vector>(n), std::vector<double>(n, 1.0),
-              std::vector<std::uint8_t>(n), std::vector<std::uint8_t>(n),
+    Buffers b{std::vector<std::int32_t>(n, INT_MIN),
+              std::vector<Vector>(n),
+              std::vector<Vector>(n),
+              std::vector<double>(n, 1.0),
+              std::vector<std::uint8_t>(n),
+              std::vector<std::uint8_t>(n),
               std::vector<std::uint8_t>(n)};
     for (const Moon& moon : moons) {
         const int r = moon.radius, cx = moon.centre.x, cy = moon.centre.y, cz = moon.centre.z;
@@ -31,7 +34,8 @@ Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {
                     b.depth.at(i) = depth;
                     b.centre.at(i) = moon.centre;
                     b.normal.at(i) = {dx, dy, dz};
-                    b.normalLength.at(i) = std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));
+                    b.normalLength.at(i) =
+                        std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));
                     b.red.at(i) = (moon.colour >> 16) & 0xFF;
                     b.green.at(i) = (moon.colour >> 8) & 0xFF;
                     b.blue.at(i) = moon.colour & 0xFF;
@@ -62,13 +66,15 @@ Picture shade(const Buffers& b, int width, int height, Vector sun) {
             const std::int32_t q = l.x * l.x + l.y * l.y + l.z * l.z;
             std::uint32_t word = 0;
             if (q != 0) { // the sun at the moon's centre gives no direction: unlit
-                const long double c = (static_cast<long double>(d) / sqrtl(static_cast<long double>(q))) /
-                                      static_cast<long double>(b.normalLength.at(i));
+                const long double c =
+                    (static_cast<long double>(d) / sqrtl(static_cast<long double>(q))) /
+                    static_cast<long double>(b.normalLength.at(i));
                 const double brightness = std::min(static_cast<double>(c), 1.0);
                 if (brightness >= 0) {
                     const auto channel = [&](std::uint8_t value) {
                         return static_cast<std::uint32_t>(static_cast<long double>(value) *
-                                                          static_cast<long double>(brightness)) & 0xFF;
+                                                          static_cast<long double>(brightness)) &
+                               0xFF;
                     };
                     word = channel(b.red.at(i)) << 16 | channel(b.green.at(i)) << 8 |
                            channel(b.blue.at(i));
@@ -109,7 +115,9 @@ void smoothPixel(Picture& live, const Picture& before, int width, int x, int y, 
 void smooth(Picture& picture, int width, int height, int threads) {
     if (width < 3 || height < 3)
         return;
-    const auto bound = [&](int i) { return static_cast<int>(static_cast<long long>(i) * (height - 2) / threads); };
+    const auto bound = [&](int i) {
+        return static_cast<int>(static_cast<long long>(i) * (height - 2) / threads);
+    };
     Picture before = picture;
     for (int i = 0; i < threads; ++i)
         for (int y = bound(i) + 1; y <= bound(i + 1); ++y)
@@ -124,7 +132,8 @@ void smooth(Picture& picture, int width, int height, int threads) {
 
 void drawSun(Picture& picture, const Buffers& b, int width, int height, Vector sun) {
     const auto inside = [&](int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; };
-    if (inside(sun.x, sun.y) && b.depth.at(static_cast<std::size_t>(sun.y) * width + sun.x) >= sun.z)
+    if (inside(sun.x, sun.y) &&
+        b.depth.at(static_cast<std::size_t>(sun.y) * width + sun.x) >= sun.z)
         return;
     const int cross[5][2] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
     for (const auto& [dx, dy] : cross)

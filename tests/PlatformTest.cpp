@@ -68,7 +68,8 @@ protected:
 
 TEST(TThread, WorkersComputeWithTheFullX87Mantissa) {
     const unsigned short original = x87ControlWord();
-    setX87ControlWord(static_cast<unsigned short>((original & ~x87PrecisionMask) | 0x200)); // 53 bits
+    setX87ControlWord(
+        static_cast<unsigned short>((original & ~x87PrecisionMask) | 0x200)); // 53 bits
     auto probe = TThread::Create<PrecisionProbe>();
     probe->WaitFor();
     setX87ControlWord(original);

@@ -6,9 +6,9 @@
 #include "tools/SceneFile.h"
 
 TEST(RenderOptions, ParsesEveryOption) {
-    const auto o = parseRenderOptions({"--size", "320x200", "--moons", "7", "--seed", "18446744073709551615",
-                                       "--frames", "3", "--threads", "5", "--no-sun", "--dump-scene",
-                                       "s.json", "--out", "f.png"});
+    const auto o = parseRenderOptions({"--size", "320x200", "--moons", "7", "--seed",
+                                       "18446744073709551615", "--frames", "3", "--threads", "5",
+                                       "--no-sun", "--dump-scene", "s.json", "--out", "f.png"});
     EXPECT_EQ(o.width, 320);
     EXPECT_EQ(o.height, 200);
     EXPECT_EQ(o.moons, 7);
@@ -26,7 +26,10 @@ TEST(RenderOptions, ParsesEveryOption) {
 }
 
 TEST(RenderOptions, RejectsBadInputNamingTheOption) {
-    struct Case { std::vector<std::string> args; std::string mentions; };
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
     const Case cases[] = {
         {{}, "--out"},
         {{"--size", "640", "--out", "a.png"}, "--size"},
@@ -48,7 +51,8 @@ TEST(RenderOptions, RejectsBadInputNamingTheOption) {
             parseRenderOptions(c.args);
             ADD_FAILURE() << "accepted: " << testing::PrintToString(c.args);
         } catch (const UsageError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos)
+                << error.what();
         }
     }
 }
@@ -74,7 +78,8 @@ TEST(ImageFiles, FormatFromExtension) {
 TEST(ImageFiles, PpmIsBinaryRgb) {
     const std::uint32_t pixels[2] = {0x00112233, 0xFFAABBCC};
     const auto bytes = encodeImage(ImageFormat::ppm, pixels, 2, 1);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("P6\n2 1\n255\n\x11\x22\x33\xAA\xBB\xCC"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              std::string("P6\n2 1\n255\n\x11\x22\x33\xAA\xBB\xCC"));
     const auto png = encodeImage(ImageFormat::png, pixels, 2, 1);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
@@ -93,7 +98,10 @@ TEST(SceneFile, RoundTrips) {
 }
 
 TEST(SceneFile, RejectsWhatWouldBreakTheArithmeticNamingThePlace) {
-    struct Case { std::string json; std::string mentions; };
+    struct Case {
+        std::string json;
+        std::string mentions;
+    };
     const std::string head = R"({"width": 64, "height": 48, "moons": [)";
     const Case cases[] = {
         {"{", "parse error"},
@@ -104,7 +112,9 @@ TEST(SceneFile, RejectsWhatWouldBreakTheArithmeticNamingThePlace) {
         {R"({"width": 9000, "height": 9000, "moons": []})", "picture"},
         {R"({"width": 64, "height": 48, "showSun": 1, "moons": []})", "showSun"},
         {head + R"({"colour": 1, "radius": 10001, "centre": [0, 0, 0]}]})", "moons[0].radius"},
-        {head + R"({"colour": 1, "radius": 1, "centre": [0, 0, 0]}, {"colour": -1, "radius": 1, "centre": [0, 0, 0]}]})", "moons[1].colour"},
+        {head +
+             R"({"colour": 1, "radius": 1, "centre": [0, 0, 0]}, {"colour": -1, "radius": 1, "centre": [0, 0, 0]}]})",
+         "moons[1].colour"},
         {head + R"({"colour": 1, "radius": 1, "centre": [129, 0, 0]}]})", "moons[0].centre[0]"},
         {head + R"({"colour": 1, "radius": 1, "centre": [0, -49, 0]}]})", "moons[0].centre[1]"},
         {head + R"({"colour": 1, "radius": 1, "centre": [0, 0, 1001]}]})", "moons[0].centre[2]"},

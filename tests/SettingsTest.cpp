@@ -44,7 +44,11 @@ struct SettingsFixture {
 } // namespace
 
 TEST(Settings, FileLengthDecidesWhatIsRead) {
-    struct Case { std::string bytes; int moons; bool sun; };
+    struct Case {
+        std::string bytes;
+        int moons;
+        bool sun;
+    };
     const Case cases[] = {
         {std::string("\x2A\x00\x00\x00\x00", 5), 42, false},
         {std::string("\x25\x00\x00\x00\x01", 5), 37, true},
@@ -53,7 +57,7 @@ TEST(Settings, FileLengthDecidesWhatIsRead) {
         {"", 100, true},
         {std::string("\x05\x00\x00\x00", 4), 5, true},
         {std::string("\x03\x00\x00\x00\x02\xFF\xFF\xFF\xFF", 9), 3, true},
-        {std::string("\xFF\xFF\xFF\xFF\x01", 5), 0, true},             // -1: no moons
+        {std::string("\xFF\xFF\xFF\xFF\x01", 5), 0, true}, // -1: no moons
         {std::string("\xFF\xFF\xFF\x7F\x01", 5), TOrvane::maximumMoonCount, true},
     };
     for (const Case& c : cases) {
@@ -71,7 +75,11 @@ TEST(Settings, DecodePassesAnyCountOn) {
 }
 
 TEST(Settings, SaveWritesFiveBytes) {
-    struct Case { int moons; bool sun; std::string bytes; };
+    struct Case {
+        int moons;
+        bool sun;
+        std::string bytes;
+    };
     const Case cases[] = {{250, true, std::string("\xFA\x00\x00\x00\x01", 5)},
                           {1, false, std::string("\x01\x00\x00\x00\x00", 5)},
                           {0, true, std::string("\x00\x00\x00\x00\x01", 5)}};
@@ -151,7 +159,8 @@ TEST(Settings, SaveReplacesReadOnlyFilesAndLeavesNoTemporaries) {
     EXPECT_EQ(scene.getMoonCount(), 3);
     scene.saveSettings();
     EXPECT_EQ(readBytes(f.besideExecutable()), std::string("\x03\x00\x00\x00\x01", 5));
-    EXPECT_NE(fs::status(f.besideExecutable()).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_NE(fs::status(f.besideExecutable()).permissions() & fs::perms::owner_write,
+              fs::perms::none);
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(f.folder.path))
         ++entries;
@@ -180,7 +189,11 @@ TEST(Settings, FailedSaveRaisesNamesTheFileAndKeepsTheOldOne) {
 }
 
 TEST(Settings, FolderOfAPath) {
-    struct Case { std::string path; char separator; std::string folder; };
+    struct Case {
+        std::string path;
+        char separator;
+        std::string folder;
+    };
     const Case cases[] = {{"C:\\Orvane.scr", '\\', "C:\\"},
                           {"C:\\Windows\\System32\\Orvane.scr", '\\', "C:\\Windows\\System32"},
                           {"/usr/bin/orvane", '/', "/usr/bin"},

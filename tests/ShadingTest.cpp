@@ -39,12 +39,33 @@ std::uint32_t shadeOne(const Case& c, int processors = 1) {
 
 TEST(Shading, LightsOnePixelAsDefined) {
     const Case cases[] = {
-        {"straight at the sun: exactly the moon's colour", {0, 0, 10}, 10.0, {0, 0, 100}, 200, 100, 50, 0xC86432},
-        {"45 degrees: 0.7071 of each channel", {0, 0, 10}, 10.0, {100, 0, 100}, 200, 100, 50, (141u << 16) | (70u << 8) | 35u},
+        {"straight at the sun: exactly the moon's colour",
+         {0, 0, 10},
+         10.0,
+         {0, 0, 100},
+         200,
+         100,
+         50,
+         0xC86432},
+        {"45 degrees: 0.7071 of each channel",
+         {0, 0, 10},
+         10.0,
+         {100, 0, 100},
+         200,
+         100,
+         50,
+         (141u << 16) | (70u << 8) | 35u},
         {"at right angles (d = 0): black", {10, 0, 0}, 10.0, {0, 0, 100}, 255, 255, 255, 0},
         {"facing away (d < 0): black", {0, 0, 10}, 10.0, {0, 0, -100}, 255, 255, 255, 0},
         {"sun at the moon's centre (q = 0): black", {0, 0, 10}, 10.0, {0, 0, 0}, 255, 255, 255, 0},
-        {"a length below the normal's pushes c above 1: capped", {0, 0, 10}, 9.5, {0, 0, 100}, 255, 254, 1, 0xFFFE01},
+        {"a length below the normal's pushes c above 1: capped",
+         {0, 0, 10},
+         9.5,
+         {0, 0, 100},
+         255,
+         254,
+         1,
+         0xFFFE01},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shadeOne(c), c.expected) << c.what;
@@ -74,7 +95,10 @@ TEST(Shading, ClearsUncoveredPixelsAndKeepsHighBitsZero) {
 }
 
 TEST(Shading, BandsCoverEveryRowOnce) {
-    struct BandCase { int height, workers; std::vector<std::pair<int, int>> bands; };
+    struct BandCase {
+        int height, workers;
+        std::vector<std::pair<int, int>> bands;
+    };
     const BandCase cases[] = {
         {10, 4, {{0, 2}, {2, 5}, {5, 7}, {7, 10}}},
         {2, 4, {{0, 0}, {0, 1}, {1, 1}, {1, 2}}},
@@ -91,7 +115,7 @@ TEST(Shading, AFailingBandIsLeftAsClearedAndTheFrameGoesOn) {
     TOrvane& scene = f.make(5, 2);
     scene.depthBuffer.resize(8 * 5); // the second band now reaches past the buffers
     std::fill(f.image.pixels.begin(), f.image.pixels.end(), 0x00FFFFFFu); // the last frame
-    scene.shadeMoons();              // must not throw
+    scene.shadeMoons();                                                   // must not throw
     for (int y = 4; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(f.pixel(x, y), 0u);
@@ -125,15 +149,17 @@ TEST(Shading, SmallIntegerGeometryMatchesTheLiteralPass) {
         scene.depthBuffer[k] = 0;
         scene.pixelNormal[k] = n;
         // The true length, or (every fifth pixel) one a little short, which pushes c above 1.
-        scene.pixelNormalLength[k] = squared == 0 ? 1.0 : std::sqrt(static_cast<double>(squared)) * (k % 5 == 0 ? 0.999 : 1.0);
+        scene.pixelNormalLength[k] =
+            squared == 0 ? 1.0
+                         : std::sqrt(static_cast<double>(squared)) * (k % 5 == 0 ? 0.999 : 1.0);
         scene.pixelCentre[k] = {sun.x - l.x, sun.y - l.y, sun.z - l.z};
         scene.pixelRed[k] = channels[k % 10];
         scene.pixelGreen[k] = channels[(k / 10) % 10];
         scene.pixelBlue[k] = channels[(k / 100) % 10];
     }
     scene.shadeMoons();
-    const oracle::Buffers buffers{scene.depthBuffer, scene.pixelCentre, scene.pixelNormal,
-                                  scene.pixelNormalLength, scene.pixelRed, scene.pixelGreen,
+    const oracle::Buffers buffers{scene.depthBuffer,       scene.pixelCentre, scene.pixelNormal,
+                                  scene.pixelNormalLength, scene.pixelRed,    scene.pixelGreen,
                                   scene.pixelBlue};
     const auto expected = oracle::shade(buffers, width, height, sun);
     std::size_t wrong = 0;

@@ -20,7 +20,11 @@ const std::vector<std::pair<int, int>> crossAt55 = {{5, 4}, {4, 5}, {5, 5}, {6, 
 } // namespace
 
 TEST(SunMarker, DepthAtTheSunsPixelDecides) {
-    struct Case { const char* what; std::int32_t depth; bool drawn; };
+    struct Case {
+        const char* what;
+        std::int32_t depth;
+        bool drawn;
+    };
     const Case cases[] = {
         {"uncovered: drawn whatever the sun's depth", INT_MIN, true},
         {"moon one less deep than the sun: drawn over it", 41, true},

@@ -10,7 +10,8 @@ TEST(XdgUserStrings, StandInForTheRegistryValue) {
     const char* oldHome = std::getenv("HOME");
     const std::string saved = oldConfig ? oldConfig : "", savedHome = oldHome ? oldHome : "";
     setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-    EXPECT_EQ(xdgUserString("\\Control Panel\\Desktop", "Orvane.ini"), "/tmp/cfg/orvane/Orvane.ini");
+    EXPECT_EQ(xdgUserString("\\Control Panel\\Desktop", "Orvane.ini"),
+              "/tmp/cfg/orvane/Orvane.ini");
     EXPECT_EQ(xdgUserString("\\Control Panel\\Desktop", "Other"), "");
     setenv("XDG_CONFIG_HOME", "relative/path", 1); // not absolute: ignored
     setenv("HOME", "/home/someone", 1);

@@ -21,8 +21,8 @@ template <class Number> std::optional<Number> parseNumber(const std::string& tex
 int parseInRange(const std::string& option, const std::string& text, int low, int high) {
     const auto value = parseNumber<int>(text);
     if (!value || *value < low || *value > high)
-        throw UsageError(option + ": expected a whole number from " + std::to_string(low) +
-                         " to " + std::to_string(high) + ", got \"" + text + "\"");
+        throw UsageError(option + ": expected a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", got \"" + text + "\"");
     return *value;
 }
 } // namespace
@@ -50,8 +50,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             const std::string& text = value();
             const auto x = text.find('x');
             const auto w = parseNumber<int>(text.substr(0, x));
-            const auto h = x == std::string::npos ? std::nullopt
-                                                  : parseNumber<int>(text.substr(x + 1));
+            const auto h =
+                x == std::string::npos ? std::nullopt : parseNumber<int>(text.substr(x + 1));
             if (!w || !h)
                 throw UsageError("--size: expected WIDTHxHEIGHT such as 640x480, got \"" + text +
                                  "\"");

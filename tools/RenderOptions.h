@@ -10,10 +10,10 @@ struct RenderOptions {
     int width = 640;
     int height = 480;
     int moons = 100;
-    std::optional<std::uint64_t> seed;  // from the clock when absent
+    std::optional<std::uint64_t> seed; // from the clock when absent
     std::optional<std::string> sceneFile;
     int frames = 1;
-    std::optional<int> threads;         // the processor count when absent
+    std::optional<int> threads; // the processor count when absent
     bool noSun = false;
     std::optional<std::string> dumpScene;
     std::string out;

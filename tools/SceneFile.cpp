@@ -70,7 +70,8 @@ SceneDescription parseScene(const std::string& text) {
         const auto centre = entry.find("centre");
         if (centre == entry.end() || !centre->is_array() || centre->size() != 3)
             throw SceneFileError(where + ".centre: expected [x, y, z]");
-        moon.centre.x = integerIn((*centre)[0], where + ".centre[0]", -scene.width, 2LL * scene.width);
+        moon.centre.x =
+            integerIn((*centre)[0], where + ".centre[0]", -scene.width, 2LL * scene.width);
         moon.centre.y =
             integerIn((*centre)[1], where + ".centre[1]", -scene.height, 2LL * scene.height);
         moon.centre.z = integerIn((*centre)[2], where + ".centre[2]", -maximumDepth, maximumDepth);

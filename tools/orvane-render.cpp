@@ -84,9 +84,8 @@ int render(const RenderOptions& options) {
         scene.buildBuffers();
         scene.setShowSun(given->showSun && !options.noSun);
     } else {
-        const std::uint64_t seed =
-            options.seed.value_or(static_cast<std::uint64_t>(
-                std::chrono::system_clock::now().time_since_epoch().count()));
+        const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(
+            std::chrono::system_clock::now().time_since_epoch().count()));
         if (!options.seed)
             std::cout << "seed " << seed << " (repeat with --seed " << seed << ")\n";
         RandSeed(seed);

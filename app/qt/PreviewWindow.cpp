@@ -13,8 +13,8 @@ constexpr int hostCheckMs = 250; // how soon a vanished host is noticed
 } // namespace
 
 PreviewWindow::PreviewWindow(Platform& platform, std::string host, ErrorReporter report)
-    : QWidget(nullptr, Qt::FramelessWindowHint), report(std::move(report)), systemPlatform(platform),
-      picture(new QtImage(this)), behaviour(*this, std::move(host)) {
+    : QWidget(nullptr, Qt::FramelessWindowHint), report(std::move(report)),
+      systemPlatform(platform), picture(new QtImage(this)), behaviour(*this, std::move(host)) {
     setWindowTitle("Orvane");
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -60,7 +60,9 @@ std::pair<int, int> PreviewWindow::hostSize(long long host) {
     return *size;
 }
 
-void PreviewWindow::setClientSize(int width, int height) { resize(width, height); }
+void PreviewWindow::setClientSize(int width, int height) {
+    resize(width, height);
+}
 
 void PreviewWindow::resizeEvent(QResizeEvent*) {
     picture->setGeometry(rect());

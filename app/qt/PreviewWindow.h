@@ -33,10 +33,13 @@ private:
     void hideApplicationWindow() override {}
     // Queued, so that a close asked for while the window is being made still ends the loop.
     void close() override {
-        QMetaObject::invokeMethod(this, [this] {
-            QWidget::close();
-            QCoreApplication::quit(); // the program lives as long as its one window
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget::close();
+                QCoreApplication::quit(); // the program lives as long as its one window
+            },
+            Qt::QueuedConnection);
     }
 
     ErrorReporter report;

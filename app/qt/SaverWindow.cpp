@@ -5,8 +5,8 @@
 #include <QScreen>
 
 SaverWindow::SaverWindow(Platform& platform, ErrorReporter report)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::BypassWindowManagerHint),
+    : QWidget(nullptr,
+              Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint),
       report(std::move(report)), systemPlatform(platform), picture(new QtImage(this)) {
     setWindowTitle("Orvane");
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -31,8 +31,9 @@ SaverWindow::SaverWindow(Platform& platform, ErrorReporter report)
         watch(screen);
         coverAllScreens();
     });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { coverAllScreens(); },
-            Qt::QueuedConnection);
+    connect(
+        qGuiApp, &QGuiApplication::screenRemoved, this, [this] { coverAllScreens(); },
+        Qt::QueuedConnection);
 }
 
 SaverWindow::~SaverWindow() {

@@ -26,7 +26,9 @@ QFrame* sunkenPanel(QWidget* parent, const QRect& bounds) {
 }
 
 // Sizes in points are meant at 96 dots per inch, rounded as the Windows font mapper rounds.
-int pixelsForPoints(int points) { return (points * 96 + 36) / 72; }
+int pixelsForPoints(int points) {
+    return (points * 96 + 36) / 72;
+}
 } // namespace
 
 SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
@@ -66,15 +68,18 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
     setTabOrder(bitBtn2, checkBox1);
     setTabOrder(checkBox1, trackBar1);
 
-    connect(bitBtn1, &QPushButton::clicked, this, [this] { guarded(this->report, [this] { behaviour.BitBtn1Click(); }); });
-    connect(bitBtn2, &QPushButton::clicked, this, [this] { guarded(this->report, [this] { behaviour.BitBtn2Click(); }); });
-    connect(checkBox1, &QCheckBox::toggled, this, [this] { guarded(this->report, [this] { behaviour.CheckBox1Click(); }); });
-    connect(trackBar1, &QSlider::valueChanged, this, [this] { guarded(this->report, [this] { behaviour.TrackBar1Change(); }); });
+    connect(bitBtn1, &QPushButton::clicked, this,
+            [this] { guarded(this->report, [this] { behaviour.BitBtn1Click(); }); });
+    connect(bitBtn2, &QPushButton::clicked, this,
+            [this] { guarded(this->report, [this] { behaviour.BitBtn2Click(); }); });
+    connect(checkBox1, &QCheckBox::toggled, this,
+            [this] { guarded(this->report, [this] { behaviour.CheckBox1Click(); }); });
+    connect(trackBar1, &QSlider::valueChanged, this,
+            [this] { guarded(this->report, [this] { behaviour.TrackBar1Change(); }); });
     timer1.setInterval(frameIntervalMs);
     timer1.setTimerType(Qt::PreciseTimer);
-    connect(&timer1, &QTimer::timeout, this, [this] {
-        guarded(this->report, [this] { behaviour.Timer1Timer(); });
-    });
+    connect(&timer1, &QTimer::timeout, this,
+            [this] { guarded(this->report, [this] { behaviour.Timer1Timer(); }); });
 
     guarded(this->report, [this] { behaviour.FormCreate(); });
     timer1.start();
@@ -97,10 +102,18 @@ void SettingsDialog::showEvent(QShowEvent* event) {
     guarded(report, [this] { behaviour.FormShow(); });
 }
 
-int SettingsDialog::trackBarPosition() const { return trackBar1->value(); }
-void SettingsDialog::setTrackBarPosition(int position) { trackBar1->setValue(position); }
-bool SettingsDialog::checkBoxChecked() const { return checkBox1->isChecked(); }
-void SettingsDialog::setCheckBoxChecked(bool checked) { checkBox1->setChecked(checked); }
+int SettingsDialog::trackBarPosition() const {
+    return trackBar1->value();
+}
+void SettingsDialog::setTrackBarPosition(int position) {
+    trackBar1->setValue(position);
+}
+bool SettingsDialog::checkBoxChecked() const {
+    return checkBox1->isChecked();
+}
+void SettingsDialog::setCheckBoxChecked(bool checked) {
+    checkBox1->setChecked(checked);
+}
 
 void SettingsDialog::setTimerEnabled(bool enabled) {
     if (enabled)

@@ -37,4 +37,6 @@ void quitOnTerminationSignals() {
         sigaction(signal, &action, nullptr);
 }
 
-bool terminationRequested() { return requested; }
+bool terminationRequested() {
+    return requested;
+}

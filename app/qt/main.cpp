@@ -31,7 +31,8 @@ std::unique_ptr<QWidget> makeWindow(const std::vector<std::string>& arguments, P
     if (!arguments.empty() && arguments[0] == "-root")
         return std::make_unique<PreviewWindow>(platform, xscreensaverWindow(), report);
     if (!arguments.empty() && arguments[0] == "-window-id")
-        return std::make_unique<PreviewWindow>(platform, arguments.size() > 1 ? arguments[1] : "", report);
+        return std::make_unique<PreviewWindow>(platform, arguments.size() > 1 ? arguments[1] : "",
+                                               report);
     switch (chooseMode(arguments)) {
     case Mode::saver: {
         auto saver = std::make_unique<SaverWindow>(platform, report);
@@ -39,7 +40,8 @@ std::unique_ptr<QWidget> makeWindow(const std::vector<std::string>& arguments, P
         return saver;
     }
     case Mode::preview:
-        return std::make_unique<PreviewWindow>(platform, arguments.size() > 1 ? arguments[1] : "", report);
+        return std::make_unique<PreviewWindow>(platform, arguments.size() > 1 ? arguments[1] : "",
+                                               report);
     case Mode::settings:
         break;
     }

@@ -22,9 +22,10 @@ HICON strokes(int size, const double (*points)[4], int count, std::uint32_t colo
         for (int x = 0; x < size; ++x) {
             double nearest = 1e9;
             for (int k = 0; k < count; ++k)
-                nearest = std::min(nearest, distanceToSegment(x + 0.5, y + 0.5, points[k][0] * scale,
-                                                              points[k][1] * scale, points[k][2] * scale,
-                                                              points[k][3] * scale));
+                nearest =
+                    std::min(nearest, distanceToSegment(x + 0.5, y + 0.5, points[k][0] * scale,
+                                                        points[k][1] * scale, points[k][2] * scale,
+                                                        points[k][3] * scale));
             const double cover = std::clamp(half + 0.5 - nearest, 0.0, 1.0);
             const auto alpha = static_cast<std::uint32_t>(cover * 255);
             // Premultiplied: each channel scaled by the coverage.

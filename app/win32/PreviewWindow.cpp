@@ -9,12 +9,15 @@ constexpr int designHeight = 144;
 constexpr UINT_PTR hostCheck = 1;
 constexpr UINT hostCheckMs = 250; // how soon a vanished host is noticed
 
-HWND windowOf(long long number) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(number)); }
+HWND windowOf(long long number) {
+    return reinterpret_cast<HWND>(static_cast<INT_PTR>(number));
+}
 } // namespace
 
 PreviewWindow::PreviewWindow(Platform& platform, std::string hostArgument, ErrorReporter report)
     : system(platform), report(std::move(report)), behaviour(*this, std::move(hostArgument)) {
-    registerWindowClass(className, &ownedWindowProcedure<PreviewWindow>, LoadCursorW(nullptr, IDC_ARROW));
+    registerWindowClass(className, &ownedWindowProcedure<PreviewWindow>,
+                        LoadCursorW(nullptr, IDC_ARROW));
     // Made on its own at its design size; FormCreate moves it into its host.
     CreateWindowExW(0, className, L"Orvane", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, designWidth,
                     designHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
@@ -35,7 +38,9 @@ void PreviewWindow::setParentWindow(long long number) {
     host = parent;
 }
 
-void PreviewWindow::watchHost(long long) { SetTimer(handle, hostCheck, hostCheckMs, nullptr); }
+void PreviewWindow::watchHost(long long) {
+    SetTimer(handle, hostCheck, hostCheckMs, nullptr);
+}
 
 std::pair<int, int> PreviewWindow::hostSize(long long number) {
     RECT outer{};

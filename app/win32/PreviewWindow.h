@@ -22,7 +22,6 @@ public:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-
     ImageControl& image() override { return picture; }
     Platform& platform() override { return system; }
     void setParentWindow(long long host) override;

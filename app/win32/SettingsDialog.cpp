@@ -23,7 +23,8 @@ UINT dpiOf(HWND window) {
 
 SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
     : system(platform), report(std::move(report)) {
-    registerWindowClass(pictureClass, &SettingsDialog::pictureProcedure, LoadCursorW(nullptr, IDC_ARROW));
+    registerWindowClass(pictureClass, &SettingsDialog::pictureProcedure,
+                        LoadCursorW(nullptr, IDC_ARROW));
     CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr,
                        &SettingsDialog::dialogProcedure, reinterpret_cast<LPARAM>(this));
     if (!dialog)
@@ -39,7 +40,8 @@ SettingsDialog::~SettingsDialog() {
         DestroyIcon(cancelGlyph);
 }
 
-INT_PTR CALLBACK SettingsDialog::dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK SettingsDialog::dialogProcedure(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         auto* self = reinterpret_cast<SettingsDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, lParam);
@@ -52,7 +54,8 @@ INT_PTR CALLBACK SettingsDialog::dialogProcedure(HWND window, UINT message, WPAR
 }
 
 // The picture sits inside the sunken preview panel, one pixel in from its edge.
-LRESULT CALLBACK SettingsDialog::pictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK SettingsDialog::pictureProcedure(HWND window, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
     auto* self = reinterpret_cast<SettingsDialog*>(GetWindowLongPtrW(GetParent(window), DWLP_USER));
     if (message == WM_ERASEBKGND)
         return 1;
@@ -88,7 +91,8 @@ void SettingsDialog::initialise() {
     okGlyph = tickGlyph(glyph);
     cancelGlyph = crossGlyph(glyph);
     SendDlgItemMessageW(dialog, IDOK, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(okGlyph));
-    SendDlgItemMessageW(dialog, IDCANCEL, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(cancelGlyph));
+    SendDlgItemMessageW(dialog, IDCANCEL, BM_SETIMAGE, IMAGE_ICON,
+                        reinterpret_cast<LPARAM>(cancelGlyph));
 
     guarded(report, [this] { behaviour.FormCreate(); });
     SetTimer(dialog, frameTimer, frameIntervalMs, nullptr);
@@ -193,16 +197,17 @@ void SettingsDialog::drawText(const std::string& text, const TForm3::Font& font,
         return;
     // Sizes and places are meant at 96 dots per inch; on a scaled screen they grow with it.
     const int dpi = static_cast<int>(dpiOf(dialog));
-    HFONT face = CreateFontW(-MulDiv(font.points, dpi, 72), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
-                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                             wide(font.name).c_str());
+    HFONT face =
+        CreateFontW(-MulDiv(font.points, dpi, 72), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                    FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, wide(font.name).c_str());
     HGDIOBJ previous = SelectObject(dc, face);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_CENTER | TA_TOP);
     SetTextColor(dc, RGB(255, 255, 255));
     const std::wstring line = wide(text);
-    TextOutW(dc, x, MulDiv(y, dpi, USER_DEFAULT_SCREEN_DPI), line.c_str(), static_cast<int>(line.size()));
+    TextOutW(dc, x, MulDiv(y, dpi, USER_DEFAULT_SCREEN_DPI), line.c_str(),
+             static_cast<int>(line.size()));
     SelectObject(dc, previous);
     DeleteObject(face);
     GdiFlush();

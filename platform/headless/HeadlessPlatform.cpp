@@ -63,8 +63,7 @@ void HeadlessPlatform::replaceFile(const std::string& path, std::span<const std:
     standardFiles::replaceFile(path, bytes);
 }
 
-std::unique_ptr<Timer> HeadlessPlatform::createTimer(TimerInterval interval,
-                                                     TimerCallback onTick) {
+std::unique_ptr<Timer> HeadlessPlatform::createTimer(TimerInterval interval, TimerCallback onTick) {
     return std::make_unique<HeadlessTimer>(*this, interval, std::move(onTick));
 }
 

@@ -44,7 +44,7 @@ void Win32Image::setPictureSize(int width, int height) {
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height; // top-down: row 0 first, as the scene counts rows
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;    // words 0x00RRGGBB, bytes blue, green, red, 0
+    info.bmiHeader.biBitCount = 32; // words 0x00RRGGBB, bytes blue, green, red, 0
     info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
     section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
@@ -56,7 +56,9 @@ void Win32Image::setPictureSize(int width, int height) {
     previous = SelectObject(memory, section);
 }
 
-void Win32Image::invalidate() { InvalidateRect(control, nullptr, FALSE); }
+void Win32Image::invalidate() {
+    InvalidateRect(control, nullptr, FALSE);
+}
 
 HDC Win32Image::canvas() {
     GdiFlush(); // what the workers wrote straight into the bits comes before any GDI drawing

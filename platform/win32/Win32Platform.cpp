@@ -72,12 +72,15 @@ private:
 };
 } // namespace
 
-int Win32Platform::processorCount() const { return TThread::processorCount(); }
+int Win32Platform::processorCount() const {
+    return TThread::processorCount();
+}
 
 std::string Win32Platform::executablePath() const {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
             return narrow(path);
@@ -89,12 +92,14 @@ std::string Win32Platform::executablePath() const {
 std::string Win32Platform::readUserString(const std::string& key, const std::string& name) const {
     const std::string relative = !key.empty() && key[0] == '\\' ? key.substr(1) : key;
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(relative).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(relative).c_str(), 0, KEY_READ, &opened) !=
+        ERROR_SUCCESS)
         return "";
     const std::wstring valueName = wide(name);
     DWORD type = 0, size = 0;
     std::string value;
-    if (RegQueryValueExW(opened, valueName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+    if (RegQueryValueExW(opened, valueName.c_str(), nullptr, &type, nullptr, &size) ==
+            ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
         std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
         if (RegQueryValueExW(opened, valueName.c_str(), nullptr, &type,
@@ -115,7 +120,8 @@ bool Win32Platform::fileExists(const std::string& path) const {
 }
 
 bool Win32Platform::folderWritable(const std::string& folder) const {
-    const std::wstring probe = wide(folder) + L"\\.orvane-probe-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring probe =
+        wide(folder) + L"\\.orvane-probe-" + std::to_wstring(GetCurrentProcessId());
     Handle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     return file.valid();
@@ -147,9 +153,9 @@ void Win32Platform::replaceFile(const std::string& path, std::span<const std::ui
         if (!file.valid())
             fail("create", path, GetLastError());
         DWORD written = 0;
-        const bool whole =
-            WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size() && FlushFileBuffers(file.get());
+        const bool whole = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                                     &written, nullptr) &&
+                           written == bytes.size() && FlushFileBuffers(file.get());
         if (!whole) {
             const DWORD code = GetLastError();
             file.close(); // before it can be deleted
@@ -158,7 +164,8 @@ void Win32Platform::replaceFile(const std::string& path, std::span<const std::ui
         }
     }
     // The old file is replaced in one step: a failure on the way leaves it whole.
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
         DeleteFileW(temporary.c_str());
         fail("replace", path, code);

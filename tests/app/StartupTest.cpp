@@ -5,7 +5,10 @@
 #include "app/Startup.h"
 
 TEST(Startup, ModeFromTheFirstArgumentOnly) {
-    struct Case { std::vector<std::string> args; Mode mode; };
+    struct Case {
+        std::vector<std::string> args;
+        Mode mode;
+    };
     const Case cases[] = {
         {{}, Mode::settings},
         {{"/s"}, Mode::saver},
@@ -33,8 +36,12 @@ TEST(Startup, LowerCaseTouchesAsciiLettersOnly) {
 }
 
 TEST(Startup, WindowNumbers) {
-    struct Case { std::string text; long long value; };
-    const Case good[] = {{"0", 0}, {"1234", 1234}, {"0x1a00007", 0x1a00007}, {"0X1F", 31}, {"$ff", 255}};
+    struct Case {
+        std::string text;
+        long long value;
+    };
+    const Case good[] = {
+        {"0", 0}, {"1234", 1234}, {"0x1a00007", 0x1a00007}, {"0X1F", 31}, {"$ff", 255}};
     for (const Case& c : good)
         EXPECT_EQ(windowNumber(c.text), c.value) << c.text;
     for (const char* bad : {"", "abc", "12ab", "0x", "$", " 12", "0xZZ", "99999999999999999999"})

@@ -100,11 +100,17 @@ struct DialogTest : ::testing::Test {
 };
 
 TEST_F(DialogTest, StoredCountsAreBroughtInThroughTheControls) {
-    struct Case { std::string stored; int trackBar; int moons; int changes; bool sun; };
+    struct Case {
+        std::string stored;
+        int trackBar;
+        int moons;
+        int changes;
+        bool sun;
+    };
     const Case cases[] = {
-        {std::string("\x01\x00\x00\x00\x01", 5), 1, 1, 0, true},  // no change handler runs
+        {std::string("\x01\x00\x00\x00\x01", 5), 1, 1, 0, true}, // no change handler runs
         {std::string("\x2C\x01\x00\x00\x00", 5), 250, 250, 1, false},
-        {std::string("\x00\x00\x00\x00\x01", 5), 1, 0, 0, true},  // no moons until it moves
+        {std::string("\x00\x00\x00\x00\x01", 5), 1, 0, 0, true}, // no moons until it moves
         {"", 100, 100, 1, true},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget host;
     host.setWindowTitle("Preview host");
-    host.setGeometry(60, 60, argc > 1 ? std::atoi(argv[1]) : 320, argc > 2 ? std::atoi(argv[2]) : 240);
+    host.setGeometry(60, 60, argc > 1 ? std::atoi(argv[1]) : 320,
+                     argc > 2 ? std::atoi(argv[2]) : 240);
     QPalette grey = host.palette();
     grey.setColor(QPalette::Window, Qt::darkGray);
     host.setPalette(grey);

@@ -138,8 +138,8 @@ TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
     EXPECT_EQ(saver.form().scene->width, desktop.width());
 
     for (int move = 0; move < 11; ++move) {
-        QMouseEvent event(QEvent::MouseMove, QPointF(move, move), QPointF(move, move),
-                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, QPointF(move, move), QPointF(move, move), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&saver, &event);
     }
     EXPECT_TRUE(saver.isVisible()) << "eleven moves are allowed";
@@ -147,8 +147,8 @@ TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&saver, &wheel);
     EXPECT_TRUE(saver.isVisible()) << "the wheel alone does not end the saver";
-    QMouseEvent twelfth(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent twelfth(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(&saver, &twelfth);
     EXPECT_FALSE(saver.isVisible());
 }

@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     windowClass.lpszClassName = L"PreviewHost";
     RegisterClassW(&windowClass);
-    HWND host = CreateWindowExW(0, L"PreviewHost", L"Preview host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 60, 60,
-                                width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND host = CreateWindowExW(0, L"PreviewHost", L"Preview host",
+                                WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 60, 60, width, height,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(host)));
     std::fflush(stdout);
     SetTimer(host, 2, 4000, nullptr);
