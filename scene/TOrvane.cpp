@@ -1,5 +1,6 @@
 #include "TOrvane.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -47,7 +48,6 @@ void TOrvane::step() {
     sunAngle += sunStep;
 
     shadeMoons(); // clears the picture as it goes: every pixel is written once
-
     antiAliasing->smooth();
     if (showSun)
         drawSun();
