@@ -14,7 +14,7 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
 
-    // Resizes the picture (its content is then unspecified; the scene clears it).
+    // Resizes the picture and makes every pixel of it black, also when the size stays.
     virtual void setPictureSize(int width, int height) = 0;
     // The picture's size: the control's as of the last layout, which is what may be drawn.
     virtual int pictureWidth() const = 0;

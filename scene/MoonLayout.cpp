@@ -20,8 +20,7 @@ void TOrvane::setMoonCount(std::int32_t count) {
 void TOrvane::layoutMoons() {
     height = image->height();
     width = image->width();
-    image->setPictureSize(width, height);
-    clearPicture();
+    image->setPictureSize(width, height); // black all over
 
     const int maximumRadius = std::min(width, height) / radiusDivisor;
     for (auto& moon : moons) {

@@ -1,6 +1,5 @@
 #include "TOrvane.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -30,14 +29,6 @@ TOrvane::TOrvane(ImageControl* image, bool timerEnabled, Platform& platform)
 // The timer goes first, so that no tick can reach a scene that is being taken apart.
 TOrvane::~TOrvane() {
     timer.reset();
-}
-
-void TOrvane::clearPicture() {
-    const int pictureWidth = image->pictureWidth();
-    for (int y = 0; y < image->pictureHeight(); ++y) {
-        std::uint32_t* row = image->scanLine(y);
-        std::fill(row, row + pictureWidth, 0u);
-    }
 }
 
 void TOrvane::step() {

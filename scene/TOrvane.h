@@ -101,7 +101,6 @@ private:
     void drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t* winner);
     void fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner);
     void findSettingsPath();
-    void clearPicture();
 
     Platform& platform;
     // Which moon won each pixel, between the two steps of a rebuild. Kept from one rebuild to

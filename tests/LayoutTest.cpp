@@ -114,3 +114,12 @@ TEST(Layout, ResizeLaysOutForTheNewSize) {
         EXPECT_LT(moon->radius, 100 / 7);
     }
 }
+
+TEST(Layout, LeavesTheWholePictureBlack) {
+    SceneFixture f(40, 30);
+    TOrvane& scene = f.make(10, 2);
+    std::fill(f.image.pixels.begin(), f.image.pixels.end(), 0x00ABCDEFu);
+    scene.layoutMoons(); // the same size: the picture is cleared all the same
+    for (std::uint32_t pixel : f.image.pixels)
+        ASSERT_EQ(pixel, 0u);
+}
