@@ -25,8 +25,6 @@ public:
         return true;
     }
 
-    std::optional<Clock::time_point> due() const { return nextDue; }
-
 private:
     Clock::duration interval;
     std::optional<Clock::time_point> nextDue;
