@@ -25,9 +25,13 @@ void expectFramesMatch(const Sweep& s, const std::vector<double>& angles) {
             << " seed " << s.seed << " angle " << angle;
     }
 }
+
+class OracleSweep : public EveryInstructionSet {};
 } // namespace
 
-TEST(OracleSweep, RandomScenesSizesAndWorkerCounts) {
+INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(OracleSweep);
+
+TEST_P(OracleSweep, RandomScenesSizesAndWorkerCounts) {
     RandSeed(2026);
     std::vector<Sweep> sweeps;
     for (int workers = 1; workers <= 7; ++workers)
@@ -39,14 +43,14 @@ TEST(OracleSweep, RandomScenesSizesAndWorkerCounts) {
         expectFramesMatch(s, {0.0, 0.7, 1.55, 3.1, 4.4, 100.05});
 }
 
-TEST(OracleSweep, TinyPicturesAndMoreWorkersThanRows) {
+TEST_P(OracleSweep, TinyPicturesAndMoreWorkersThanRows) {
     for (int workers : {1, 3, 7})
         for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 3}, std::pair{4, 2}, std::pair{2, 9},
                             std::pair{20, 3}, std::pair{21, 5}})
             expectFramesMatch({w, h, 8, workers, 7}, {0.0, 1.0, 2.5});
 }
 
-TEST(OracleSweep, CrowdedScreenWithManyEdges) {
+TEST_P(OracleSweep, CrowdedScreenWithManyEdges) {
     // Many small moons: most lit pixels touch background or a neighbour band's boundary.
     expectFramesMatch({97, 61, 400, 5, 99}, {0.3, 2.9});
     expectFramesMatch({256, 144, 250, 2, 4}, {0.0, 1.2, 3.3, 5.0});

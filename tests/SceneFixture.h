@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/InstructionSets.h"
 #include "platform/Random.h"
 #include "platform/headless/HeadlessImage.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -62,3 +63,19 @@ struct SceneFixture {
     HeadlessImage image;
     std::unique_ptr<TOrvane> scene;
 };
+
+// A suite run once with each instruction set that this processor has: the per-pixel loops of
+// every set must draw the same bits. Instantiate it with INSTANTIATE_FOR_EVERY_INSTRUCTION_SET.
+class EveryInstructionSet : public ::testing::TestWithParam<InstructionSet> {
+protected:
+    void SetUp() override { ASSERT_TRUE(useInstructionSet(GetParam())); }
+    void TearDown() override { useInstructionSet(supportedInstructionSets().back()); }
+};
+
+#define INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(suite)                                              \
+    INSTANTIATE_TEST_SUITE_P(, suite, ::testing::ValuesIn(supportedInstructionSets()),            \
+                             [](const auto& info) { return std::string(nameOf(info.param)); })
+
+inline void PrintTo(InstructionSet set, std::ostream* out) {
+    *out << nameOf(set);
+}

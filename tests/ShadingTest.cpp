@@ -19,25 +19,33 @@ struct Case {
     std::uint32_t expected;
 };
 
-// One covered pixel at (1, 1) of a 3x3 picture, shaded with the given geometry.
+// The middle row of a 16x3 picture covered by one moon's pixels, all with the given geometry:
+// whole blocks of one moon, which the wide loops light together. Returns their common word.
 std::uint32_t shadeOne(const Case& c, int processors = 1) {
-    SceneFixture f(3, 3, processors);
+    SceneFixture f(16, 3, processors);
     TOrvane& scene = f.make(0);
-    const std::size_t i = 4;
-    scene.depthBuffer[i] = 0;
-    scene.pixelCentre[i] = {1, 1, 0};
-    scene.pixelNormal[i] = c.normal;
-    scene.pixelNormalLength[i] = c.normalLength;
-    scene.pixelRed[i] = c.red;
-    scene.pixelGreen[i] = c.green;
-    scene.pixelBlue[i] = c.blue;
+    for (std::size_t i = 16; i < 32; ++i) {
+        scene.depthBuffer[i] = 0;
+        scene.pixelCentre[i] = {1, 1, 0};
+        scene.pixelNormal[i] = c.normal;
+        scene.pixelNormalLength[i] = c.normalLength;
+        scene.pixelRed[i] = c.red;
+        scene.pixelGreen[i] = c.green;
+        scene.pixelBlue[i] = c.blue;
+    }
     scene.sunPosition = {1 + c.light.x, 1 + c.light.y, c.light.z};
     scene.shadeMoons();
-    return f.pixel(1, 1);
+    for (int x = 1; x < 16; ++x)
+        EXPECT_EQ(f.pixel(x, 1), f.pixel(0, 1)) << c.what << ", column " << x;
+    return f.pixel(0, 1);
 }
+
+class Shading : public EveryInstructionSet {};
 } // namespace
 
-TEST(Shading, LightsOnePixelAsDefined) {
+INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(Shading);
+
+TEST_P(Shading, LightsOnePixelAsDefined) {
     const Case cases[] = {
         {"straight at the sun: exactly the moon's colour",
          {0, 0, 10},
@@ -71,14 +79,14 @@ TEST(Shading, LightsOnePixelAsDefined) {
         EXPECT_EQ(shadeOne(c), c.expected) << c.what;
 }
 
-TEST(Shading, ExactHalfTruncatesDown) {
+TEST_P(Shading, ExactHalfTruncatesDown) {
     // A unit normal along the light with a stored length of 2: c = (7 / 7) / 2 = 0.5 exactly,
     // and 255 x 0.5 = 127.5 truncates to 127, 3 x 0.5 to 1, 1 x 0.5 to 0.
     const Case half{"half", {0, 0, 1}, 2.0, {0, 0, 7}, 255, 3, 1, (127u << 16) | (1u << 8) | 0u};
     EXPECT_EQ(shadeOne(half), half.expected);
 }
 
-TEST(Shading, ClearsUncoveredPixelsAndKeepsHighBitsZero) {
+TEST_P(Shading, ClearsUncoveredPixelsAndKeepsHighBitsZero) {
     // The pass writes every pixel once, so that the frame needs no clear of its own.
     SceneFixture f(16, 16, 3);
     TOrvane& scene = f.make(30, 9);
@@ -94,7 +102,7 @@ TEST(Shading, ClearsUncoveredPixelsAndKeepsHighBitsZero) {
     }
 }
 
-TEST(Shading, BandsCoverEveryRowOnce) {
+TEST(ShadingBands, CoverEveryRowOnce) {
     struct BandCase {
         int height, workers;
         std::vector<std::pair<int, int>> bands;
@@ -110,7 +118,7 @@ TEST(Shading, BandsCoverEveryRowOnce) {
         }
 }
 
-TEST(Shading, AFailingBandIsLeftAsClearedAndTheFrameGoesOn) {
+TEST_P(Shading, AFailingBandIsLeftAsClearedAndTheFrameGoesOn) {
     SceneFixture f(8, 8, 2);
     TOrvane& scene = f.make(5, 2);
     scene.depthBuffer.resize(8 * 5); // the second band now reaches past the buffers
@@ -126,7 +134,7 @@ TEST(Shading, AFailingBandIsLeftAsClearedAndTheFrameGoesOn) {
 // above 1), normals at right angles (d = 0), light vectors of length 0, and channels of 0, 1,
 // 127, 128, 254 and 255. A pass that decides in plain double arithmetic gets some of these
 // wrong; the result must be the literal one, bit for bit.
-TEST(Shading, SmallIntegerGeometryMatchesTheLiteralPass) {
+TEST_P(Shading, SmallIntegerGeometryMatchesTheLiteralPass) {
     std::vector<TOrvane::CVector3D> normals, lights;
     for (int x = -3; x <= 3; ++x)
         for (int y = -3; y <= 3; ++y)
