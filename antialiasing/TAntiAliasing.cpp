@@ -1,8 +1,8 @@
 #include "TAntiAliasing.h"
 
+#include "../platform/InstructionSets.h"
 #include "Bands.h"
-
-#include <emmintrin.h>
+#include "EdgeFilter.h"
 
 #include <algorithm>
 #include <memory>
@@ -68,80 +68,27 @@ const std::uint32_t* TAntiAliasing::neighbourRow(int y, int first, int last) {
 
 bool TAntiAliasing::isEdge(const std::uint32_t* above, const std::uint32_t* current,
                            const std::uint32_t* below, int x) const {
-    const auto bg = static_cast<std::uint32_t>(background);
-    return current[x] != bg &&
-           (above[x] == bg || current[x - 1] == bg || current[x + 1] == bg || below[x] == bg);
+    return edgefilter::isEdge(above, current, below, x, static_cast<std::uint32_t>(background));
 }
-
-void TAntiAliasing::average(const std::uint32_t* above, std::uint32_t* current,
-                            const std::uint32_t* below, int x) const {
-    const std::uint32_t n[4] = {above[x], current[x - 1], current[x + 1], below[x]};
-    std::uint32_t red = 0, green = 0, blue = 0;
-    for (std::uint32_t word : n) {
-        red += (word >> 16) & 0xFF;
-        green += (word >> 8) & 0xFF;
-        blue += word & 0xFF;
-    }
-    current[x] = (red >> 2) << 16 | (green >> 2) << 8 | (blue >> 2);
-}
-
-namespace {
-constexpr int block = 4; // pixels tested at once
-
-// True when none of the pixels first .. first + 3 is an edge pixel as the picture stands. Most
-// of a picture is plain background or the inside of a moon, so most blocks are passed over with
-// one test. A block that holds an edge goes pixel by pixel, in the pass's order, so that each
-// pixel still sees its neighbours as the in-place pass has left them; a block without one
-// changes nothing, so the next block's test sees what the pass would.
-bool quietBlock(const std::uint32_t* above, const std::uint32_t* current,
-                const std::uint32_t* below, int first, __m128i background) {
-    const auto load = [](const std::uint32_t* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    };
-    const __m128i touchesBackground =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(load(above + first), background),
-                                  _mm_cmpeq_epi32(load(below + first), background)),
-                     _mm_or_si128(_mm_cmpeq_epi32(load(current + first - 1), background),
-                                  _mm_cmpeq_epi32(load(current + first + 1), background)));
-    const __m128i isBackground = _mm_cmpeq_epi32(load(current + first), background);
-    return _mm_movemask_epi8(_mm_andnot_si128(isBackground, touchesBackground)) == 0;
-}
-} // namespace
 
 void TAntiAliasing::forwardPass(std::int32_t rowFrom, std::int32_t rowTo) {
     const int width = image->pictureWidth();
-    const __m128i bg = _mm_set1_epi32(background);
-    for (int y = rowFrom; y < rowTo; ++y) {
-        const std::uint32_t* above = neighbourRow(y - 1, rowFrom, rowTo - 1);
-        std::uint32_t* current = image->scanLine(y);
-        const std::uint32_t* below = neighbourRow(y + 1, rowFrom, rowTo - 1);
-        int x = 1;
-        for (; x + block <= width - 1; x += block)
-            if (!quietBlock(above, current, below, x, bg))
-                for (int k = x; k < x + block; ++k)
-                    if (isEdge(above, current, below, k))
-                        average(above, current, below, k);
-        for (; x < width - 1; ++x)
-            if (isEdge(above, current, below, x))
-                average(above, current, below, x);
-    }
+    const auto filterRow = activeInstructionSet() == InstructionSet::avx2
+                               ? edgefilter::forwardRowAvx2
+                               : edgefilter::forwardRowBaseline;
+    for (int y = rowFrom; y < rowTo; ++y)
+        filterRow(neighbourRow(y - 1, rowFrom, rowTo - 1), image->scanLine(y),
+                  neighbourRow(y + 1, rowFrom, rowTo - 1), width,
+                  static_cast<std::uint32_t>(background));
 }
 
 void TAntiAliasing::backwardPass(std::int32_t rowFrom, std::int32_t rowTo) {
     const int width = image->pictureWidth();
-    const __m128i bg = _mm_set1_epi32(background);
-    for (int y = rowTo; y > rowFrom; --y) {
-        const std::uint32_t* above = neighbourRow(y - 1, rowFrom + 1, rowTo);
-        std::uint32_t* current = image->scanLine(y);
-        const std::uint32_t* below = neighbourRow(y + 1, rowFrom + 1, rowTo);
-        int x = width - 2;
-        for (; x - block + 1 >= 1; x -= block)
-            if (!quietBlock(above, current, below, x - block + 1, bg))
-                for (int k = x; k > x - block; --k)
-                    if (isEdge(above, current, below, k))
-                        average(above, current, below, k);
-        for (; x > 0; --x)
-            if (isEdge(above, current, below, x))
-                average(above, current, below, x);
-    }
+    const auto filterRow = activeInstructionSet() == InstructionSet::avx2
+                               ? edgefilter::backwardRowAvx2
+                               : edgefilter::backwardRowBaseline;
+    for (int y = rowTo; y > rowFrom; --y)
+        filterRow(neighbourRow(y - 1, rowFrom + 1, rowTo), image->scanLine(y),
+                  neighbourRow(y + 1, rowFrom + 1, rowTo), width,
+                  static_cast<std::uint32_t>(background));
 }

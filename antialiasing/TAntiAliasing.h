@@ -67,8 +67,6 @@ private:
     void freezeBandNeighbours(int width, int height);
     // Row y as a band whose rows are [first, last] sees it: live inside the band, frozen outside.
     const std::uint32_t* neighbourRow(int y, int first, int last);
-    void average(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
-                 int x) const;
 
     std::vector<std::uint32_t> frozenPixels;  // the rows next to each band, as the pass began
     std::vector<const std::uint32_t*> frozen; // by row number; null for rows not frozen

@@ -73,9 +73,9 @@ WIDE inline __m128i scaled(__m128i channel, __m256d low, __m256d high, __m256d& 
 }
 
 struct Words {
-    __m128i words;   // the lit words
-    __m128i capped;  // lanes lit at full colour
-    __m128i unsure;  // lanes that need the exact path
+    __m128i words;  // the lit words
+    __m128i capped; // lanes lit at full colour
+    __m128i unsure; // lanes that need the exact path
 };
 
 // Four pixels with brightness c > 0 (lanes with d <= 0 give nonsense, masked later).
@@ -83,24 +83,26 @@ WIDE inline Words litWords(__m256d c, __m128i red, __m128i green, __m128i blue) 
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d low = _mm256_mul_pd(c, _mm256_set1_pd(lowSide));
     const __m256d high = _mm256_mul_pd(c, _mm256_set1_pd(highSide));
-    __m256d certain = _mm256_cmp_pd(_mm256_mul_pd(c, _mm256_set1_pd(surelyBelowOne)), one,
-                                    _CMP_LT_OQ);
+    __m256d certain =
+        _mm256_cmp_pd(_mm256_mul_pd(c, _mm256_set1_pd(surelyBelowOne)), one, _CMP_LT_OQ);
     const __m128i r = scaled(red, low, high, certain);
     const __m128i g = scaled(green, low, high, certain);
     const __m128i b = scaled(blue, low, high, certain);
     const __m128i capped =
         narrow(_mm256_cmp_pd(_mm256_mul_pd(c, _mm256_set1_pd(surelyCapped)), one, _CMP_GE_OQ));
-    const __m128i words = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
-    return {words, capped, _mm_andnot_si128(_mm_or_si128(capped, narrow(certain)), _mm_set1_epi32(-1))};
+    const __m128i words =
+        _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
+    return {words, capped,
+            _mm_andnot_si128(_mm_or_si128(capped, narrow(certain)), _mm_set1_epi32(-1))};
 }
 
 // The eight pixels from x, all of the moon whose light `light` holds and lit by it (q > 0).
 WIDE void shadeBlock(const BufferRow& b, int x, const MoonLight& light, const Triples& toSun,
                      std::uint32_t* row) {
     const Triples normals = load(b.normal + x);
-    const __m256i d = sumsOf({_mm256_mullo_epi32(normals.a, toSun.a),
-                              _mm256_mullo_epi32(normals.b, toSun.b),
-                              _mm256_mullo_epi32(normals.c, toSun.c)});
+    const __m256i d =
+        sumsOf({_mm256_mullo_epi32(normals.a, toSun.a), _mm256_mullo_epi32(normals.b, toSun.b),
+                _mm256_mullo_epi32(normals.c, toSun.c)});
     const __m256i facing = _mm256_cmpgt_epi32(d, _mm256_setzero_si256());
     auto* out = reinterpret_cast<__m256i*>(row + x);
     if (_mm256_testz_si256(facing, facing)) {
@@ -112,16 +114,17 @@ WIDE void shadeBlock(const BufferRow& b, int x, const MoonLight& light, const Tr
         _mm256_or_si256(_mm256_slli_epi32(red, 16), _mm256_slli_epi32(green, 8)), blue);
 
     const __m256d inverseLength = _mm256_set1_pd(light.inverseLength);
-    const __m256d cLow = _mm256_div_pd(
-        _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(d)), inverseLength),
-        _mm256_loadu_pd(b.length + x));
+    const __m256d cLow =
+        _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(d)), inverseLength),
+                      _mm256_loadu_pd(b.length + x));
     const __m256d cHigh = _mm256_div_pd(
         _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1)), inverseLength),
         _mm256_loadu_pd(b.length + x + 4));
     const Words lo = litWords(cLow, _mm256_castsi256_si128(red), _mm256_castsi256_si128(green),
                               _mm256_castsi256_si128(blue));
-    const Words hi = litWords(cHigh, _mm256_extracti128_si256(red, 1),
-                              _mm256_extracti128_si256(green, 1), _mm256_extracti128_si256(blue, 1));
+    const Words hi =
+        litWords(cHigh, _mm256_extracti128_si256(red, 1), _mm256_extracti128_si256(green, 1),
+                 _mm256_extracti128_si256(blue, 1));
     const __m256i words = _mm256_setr_m128i(lo.words, hi.words);
     const __m256i capped = _mm256_setr_m128i(lo.capped, hi.capped);
     const __m256i lit = _mm256_blendv_epi8(words, colour, capped);

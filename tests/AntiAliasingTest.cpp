@@ -6,6 +6,7 @@
 #include "Oracle.h"
 #include "antialiasing/Bands.h"
 #include "antialiasing/TAntiAliasing.h"
+#include "SceneFixture.h"
 #include "platform/headless/HeadlessImage.h"
 
 namespace {
@@ -125,4 +126,29 @@ TEST(AntiAliasing, BandsReadTheirNeighbourRowsAsThePassBegan) {
         oracle::smooth(picture, width, height, 2);
         ASSERT_EQ(s.image.pixels, picture) << "trial " << trial;
     }
+}
+
+// Pictures where most pixels are edges and many rewrites cascade: a pixel averaged to black
+// turns its next neighbour in the pass's order into an edge, which the blocks that the loops
+// skip must not miss. Widths around the loops' block sizes leave every kind of tail.
+class AntiAliasingLoops : public EveryInstructionSet {};
+INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(AntiAliasingLoops);
+
+TEST_P(AntiAliasingLoops, MatchTheLiteralPassesOnPicturesFullOfEdges) {
+    RandSeed(77);
+    for (int width : {3, 4, 5, 9, 10, 11, 12, 17, 18, 33, 70})
+        for (int threads : {1, 3}) {
+            const int height = 3 + Random(20);
+            oracle::Picture picture(static_cast<std::size_t>(width) * height);
+            for (auto& pixel : picture) {
+                // Black, faint colours that average to black, or bright ones.
+                const int kind = Random(4);
+                pixel = kind == 0 ? 0u : kind == 1 ? 1u + Random(3) : 0x10101u * (1u + Random(255));
+            }
+            Smoothing s(width, height, threads);
+            s.image.pixels = picture;
+            s.pass.smooth();
+            oracle::smooth(picture, width, height, threads);
+            ASSERT_EQ(s.image.pixels, picture) << width << "x" << height << ", " << threads;
+        }
 }

@@ -72,8 +72,8 @@ protected:
     void TearDown() override { useInstructionSet(supportedInstructionSets().back()); }
 };
 
-#define INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(suite)                                              \
-    INSTANTIATE_TEST_SUITE_P(, suite, ::testing::ValuesIn(supportedInstructionSets()),            \
+#define INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(suite)                                               \
+    INSTANTIATE_TEST_SUITE_P(, suite, ::testing::ValuesIn(supportedInstructionSets()),             \
                              [](const auto& info) { return std::string(nameOf(info.param)); })
 
 inline void PrintTo(InstructionSet set, std::ostream* out) {

@@ -1,0 +1,53 @@
+#pragma once
+// The smoothing of one row, shared by the passes' loops of every instruction set.
+#include <cstdint>
+
+namespace edgefilter {
+
+// A pixel that is not background and has background above, left, right or below it.
+inline bool isEdge(const std::uint32_t* above, const std::uint32_t* current,
+                   const std::uint32_t* below, int x, std::uint32_t background) {
+    return current[x] != background && (above[x] == background || current[x - 1] == background ||
+                                        current[x + 1] == background || below[x] == background);
+}
+
+// Replaces the pixel by the average of its four direct neighbours, channel by channel, rounded
+// down. The pixel's own colour takes no part.
+inline void average(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
+                    int x) {
+    const std::uint32_t n[4] = {above[x], current[x - 1], current[x + 1], below[x]};
+    std::uint32_t red = 0, green = 0, blue = 0;
+    for (std::uint32_t word : n) {
+        red += (word >> 16) & 0xFF;
+        green += (word >> 8) & 0xFF;
+        blue += word & 0xFF;
+    }
+    current[x] = (red >> 2) << 16 | (green >> 2) << 8 | (blue >> 2);
+}
+
+inline void smoothPixel(const std::uint32_t* above, std::uint32_t* current,
+                        const std::uint32_t* below, int x, std::uint32_t background) {
+    if (isEdge(above, current, below, x, background))
+        average(above, current, below, x);
+}
+
+// One row of a pass, in place: `current` is the row, `above` and `below` its neighbours as the
+// band sees them, `width` the picture's width. The forward row goes left to right over columns
+// 1 to width - 2, the backward row right to left. The loops differ only in speed.
+//
+// They skip blocks of pixels without an edge. That is exact although the pass works in place:
+// a block without an edge as the picture stands changes nothing, so the next block's test sees
+// what the pixel by pixel pass would; a block with one is done pixel by pixel, in the pass's
+// order, so that each pixel sees its neighbours as the pass has left them.
+using RowFilter = void (*)(const std::uint32_t* above, std::uint32_t* current,
+                           const std::uint32_t* below, int width, std::uint32_t background);
+void forwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
+                        const std::uint32_t* below, int width, std::uint32_t background);
+void backwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
+                         const std::uint32_t* below, int width, std::uint32_t background);
+void forwardRowAvx2(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
+                    int width, std::uint32_t background);
+void backwardRowAvx2(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
+                     int width, std::uint32_t background);
+
+} // namespace edgefilter
