@@ -73,6 +73,27 @@ void frame(benchmark::State& state, const Case& c) {
     }
 }
 
+// The two costly passes of a frame on their own, to show where its time goes.
+void shadingPass(benchmark::State& state, const Case& c) {
+    Scene& s = sceneFor(c);
+    s.scene->sunPosition = oracle::sunPositionAt(angles[0], c.width, c.height);
+    for (auto _ : state)
+        s.scene->shadeMoons();
+}
+
+void smoothingPasses(benchmark::State& state, const Case& c) {
+    Scene& s = sceneFor(c);
+    s.scene->sunPosition = oracle::sunPositionAt(angles[0], c.width, c.height);
+    s.scene->shadeMoons();
+    const std::vector<std::uint32_t> shaded = s.image.pixels;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.image.pixels = shaded; // smoothing works in place: start each time from the shading
+        state.ResumeTiming();
+        s.scene->antiAliasing->smooth();
+    }
+}
+
 void literalFrame(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
     const auto& buffers = s.literalBuffers();
@@ -128,6 +149,12 @@ void registerCase(const Case& c) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark(("shading/" + name).c_str(), shadingPass, c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("smoothing/" + name).c_str(), smoothingPasses, c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("frame_literal/" + name).c_str(), literalFrame, c)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "TOrvane.h"
@@ -102,11 +103,33 @@ inline std::uint32_t shadePixel(const BufferRow& b, int x, MoonLight& light,
     return exactWord(d, light.q, b.length[x], b.red[x], b.green[x], b.blue[x]);
 }
 
-// One row of pixel words from one row of the buffers, `width` pixels. The loops differ only in
-// speed: each gives the words that shadePixel gives.
-void shadeRowBaseline(const BufferRow& buffers, int width, const TOrvane::CVector3D& sun,
-                      std::uint32_t* row);
-void shadeRowAvx2(const BufferRow& buffers, int width, const TOrvane::CVector3D& sun,
-                  std::uint32_t* row);
+// The loops read seven buffers side by side, more streams than the processor's own prefetching
+// follows well; asking for each a little ahead keeps the memory busy. `ahead` pixels ahead of
+// column x, for the eight pixels x .. x + 7 (x a multiple of 8); one request per cache line.
+constexpr int prefetchDistance = 256;
+
+inline void prefetchBuffers(const BufferRow& b, int x) {
+    const int ahead = x + prefetchDistance;
+    const auto fetch = [](const void* p) { __builtin_prefetch(p); };
+    fetch(b.depth + ahead);  // 32 bytes a block
+    fetch(b.centre + ahead); // 96 bytes a block
+    fetch(b.centre + ahead + 5);
+    fetch(b.normal + ahead);
+    fetch(b.normal + ahead + 5);
+    fetch(b.length + ahead); // 64 bytes a block
+    if (x % 64 == 0) {       // 8 bytes a block
+        fetch(b.red + ahead);
+        fetch(b.green + ahead);
+        fetch(b.blue + ahead);
+    }
+}
+
+// One row of pixel words from one row of the buffers, `width` pixels; the buffers go on for
+// `readable` pixels from the row's start (the rest of the band), which bounds the prefetching.
+// The loops differ only in speed: each gives the words that shadePixel gives.
+void shadeRowBaseline(const BufferRow& buffers, int width, std::size_t readable,
+                      const TOrvane::CVector3D& sun, std::uint32_t* row);
+void shadeRowAvx2(const BufferRow& buffers, int width, std::size_t readable,
+                  const TOrvane::CVector3D& sun, std::uint32_t* row);
 
 } // namespace shading

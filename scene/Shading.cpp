@@ -23,11 +23,14 @@ void TOrvane::shadeMoons() {
     }
 }
 
-void shading::shadeRowBaseline(const BufferRow& buffers, int width, const TOrvane::CVector3D& sun,
-                               std::uint32_t* row) {
+void shading::shadeRowBaseline(const BufferRow& buffers, int width, std::size_t readable,
+                               const TOrvane::CVector3D& sun, std::uint32_t* row) {
     MoonLight light;
-    for (int x = 0; x < width; ++x)
+    for (int x = 0; x < width; ++x) {
+        if (x % 8 == 0 && static_cast<std::size_t>(x + prefetchDistance + 8) <= readable)
+            prefetchBuffers(buffers, x);
         row[x] = shadePixel(buffers, x, light, sun);
+    }
 }
 
 // Writes every pixel of the rows, the uncovered ones black, so that a frame needs no separate
@@ -51,6 +54,7 @@ void TOrvane::shadeRows(std::int32_t rowFrom, std::int32_t rowTo) {
                                          pixelNormal.data() + i, pixelNormalLength.data() + i,
                                          pixelRed.data() + i,    pixelGreen.data() + i,
                                          pixelBlue.data() + i};
-        shadeRow(buffers, width, sunPosition, image->scanLine(y));
+        const std::size_t readable = static_cast<std::size_t>(rowTo - y) * width;
+        shadeRow(buffers, width, readable, sunPosition, image->scanLine(y));
     }
 }
