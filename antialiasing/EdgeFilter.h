@@ -39,8 +39,11 @@ inline void smoothPixel(const std::uint32_t* above, std::uint32_t* current,
 // a block without an edge as the picture stands changes nothing, so the next block's test sees
 // what the pixel by pixel pass would; a block with one is done pixel by pixel, in the pass's
 // order, so that each pixel sees its neighbours as the pass has left them.
-using RowFilter = void (*)(const std::uint32_t* above, std::uint32_t* current,
-                           const std::uint32_t* below, int width, std::uint32_t background);
+//
+// The row that a pass reaches next (below in the forward pass, above in the backward one) comes
+// from memory; the loops ask for it `fetchAhead` pixels ahead of where they read it.
+constexpr int fetchAhead = 256;
+
 void forwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
                         const std::uint32_t* below, int width, std::uint32_t background);
 void backwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,

@@ -32,10 +32,13 @@ WIDE void forwardRowAvx2(const std::uint32_t* above, std::uint32_t* current,
                          const std::uint32_t* below, int width, std::uint32_t background) {
     const __m256i bg = _mm256_set1_epi32(static_cast<int>(background));
     int x = 1;
-    for (; x + block <= width - 1; x += block)
+    for (; x + block <= width - 1; x += block) {
+        if (x + block + fetchAhead <= width)
+            __builtin_prefetch(below + x + fetchAhead);
         if (const unsigned found = edges(above, current, below, x, bg))
             for (int k = x + __builtin_ctz(found); k < x + block; ++k)
                 smoothPixel(above, current, below, k, background);
+    }
     for (; x < width - 1; ++x)
         smoothPixel(above, current, below, x, background);
 }
@@ -46,6 +49,8 @@ WIDE void backwardRowAvx2(const std::uint32_t* above, std::uint32_t* current,
     int x = width - 2; // the block's rightmost pixel
     for (; x - block + 1 >= 1; x -= block) {
         const int first = x - block + 1;
+        if (first - fetchAhead >= 0)
+            __builtin_prefetch(above + first - fetchAhead);
         if (const unsigned found = edges(above, current, below, first, bg))
             for (int k = first + 31 - __builtin_clz(found); k >= first; --k)
                 smoothPixel(above, current, below, k, background);

@@ -28,10 +28,13 @@ void forwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
                         const std::uint32_t* below, int width, std::uint32_t background) {
     const __m128i bg = _mm_set1_epi32(static_cast<int>(background));
     int x = 1;
-    for (; x + block <= width - 1; x += block)
+    for (; x + block <= width - 1; x += block) {
+        if (x + block + fetchAhead <= width)
+            __builtin_prefetch(below + x + fetchAhead);
         if (!quietBlock(above, current, below, x, bg))
             for (int k = x; k < x + block; ++k)
                 smoothPixel(above, current, below, k, background);
+    }
     for (; x < width - 1; ++x)
         smoothPixel(above, current, below, x, background);
 }
@@ -40,10 +43,14 @@ void backwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
                          const std::uint32_t* below, int width, std::uint32_t background) {
     const __m128i bg = _mm_set1_epi32(static_cast<int>(background));
     int x = width - 2;
-    for (; x - block + 1 >= 1; x -= block)
-        if (!quietBlock(above, current, below, x - block + 1, bg))
-            for (int k = x; k > x - block; --k)
+    for (; x - block + 1 >= 1; x -= block) {
+        const int first = x - block + 1;
+        if (first - fetchAhead >= 0)
+            __builtin_prefetch(above + first - fetchAhead);
+        if (!quietBlock(above, current, below, first, bg))
+            for (int k = x; k >= first; --k)
                 smoothPixel(above, current, below, k, background);
+    }
     for (; x > 0; --x)
         smoothPixel(above, current, below, x, background);
 }
