@@ -5,15 +5,13 @@
 #include <functional>
 
 #include "../antialiasing/Bands.h"
+#include "../platform/InstructionSets.h"
+#include "DepthRow.h"
 #include "TOrvane.h"
 
-namespace {
-// The truncated square root of a non-negative integer. Through a double it is exact for every
-// 32-bit argument: the rounding of the root can never reach the next integer.
-std::int32_t integerRoot(std::int32_t n) {
-    return static_cast<std::int32_t>(std::sqrt(static_cast<double>(n)));
-}
+using depths::integerRoot;
 
+namespace {
 constexpr std::uint16_t noMoon = 0xFFFF; // more than the most moons a scene holds
 static_assert(TOrvane::maximumMoonCount < noMoon);
 
@@ -68,6 +66,8 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
     std::fill(depthBuffer.begin() + first, depthBuffer.begin() + last, INT_MIN);
     std::fill(winner + first, winner + last, noMoon);
 
+    const auto drawRow = activeInstructionSet() == InstructionSet::avx2 ? depths::drawRowAvx2
+                                                                        : depths::drawRowBaseline;
     for (std::size_t index = 0; index < moons.size(); ++index) {
         const COrvane& moon = *moons[index];
         const std::int32_t r = moon.radius;
@@ -86,24 +86,9 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
             const std::int32_t xTo = std::min(c.x + h, width);
             if (xFrom >= xTo)
                 continue;
-            std::int32_t* depthRow = depthBuffer.data() + static_cast<std::size_t>(y) * width;
-            std::uint16_t* winnerRow = winner + static_cast<std::size_t>(y) * width;
-            // dz, the largest integer whose square is at most s - dx^2, is walked from one
-            // column to the next instead of taken as a root afresh: it changes by little.
-            std::int32_t dz = integerRoot(s - (xFrom - c.x) * (xFrom - c.x));
-            for (std::int32_t x = xFrom; x < xTo; ++x) {
-                const std::int32_t dx = x - c.x;
-                const std::int32_t t = s - dx * dx;
-                while ((dz + 1) * (dz + 1) <= t)
-                    ++dz;
-                while (dz * dz > t)
-                    --dz;
-                const std::int32_t depth = c.z + dz;
-                if (depthRow[x] < depth) {
-                    depthRow[x] = depth;
-                    winnerRow[x] = static_cast<std::uint16_t>(index);
-                }
-            }
+            const std::size_t rowStart = static_cast<std::size_t>(y) * width;
+            drawRow({xFrom, xTo, c.x, s, c.z, static_cast<std::uint16_t>(index)},
+                    depthBuffer.data() + rowStart, winner + rowStart);
         }
     }
 }
@@ -129,6 +114,25 @@ void TOrvane::fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::u
             pixelRed[i] = static_cast<std::uint8_t>(moon.colour >> 16 & 0xFF);
             pixelGreen[i] = static_cast<std::uint8_t>(moon.colour >> 8 & 0xFF);
             pixelBlue[i] = static_cast<std::uint8_t>(moon.colour & 0xFF);
+        }
+    }
+}
+
+void depths::drawRowBaseline(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner) {
+    // dz, the largest integer whose square is at most s - dx^2, is walked from one column to
+    // the next instead of taken as a root afresh: it changes by little.
+    std::int32_t dz = integerRoot(row.s - (row.xFrom - row.cx) * (row.xFrom - row.cx));
+    for (std::int32_t x = row.xFrom; x < row.xTo; ++x) {
+        const std::int32_t dx = x - row.cx;
+        const std::int32_t t = row.s - dx * dx;
+        while ((dz + 1) * (dz + 1) <= t)
+            ++dz;
+        while (dz * dz > t)
+            --dz;
+        const std::int32_t moonDepth = row.cz + dz;
+        if (depth[x] < moonDepth) {
+            depth[x] = moonDepth;
+            winner[x] = row.index;
         }
     }
 }

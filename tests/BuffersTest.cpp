@@ -6,6 +6,7 @@
 
 #include "Oracle.h"
 #include "SceneFixture.h"
+#include "scene/DepthRow.h"
 
 namespace {
 using V = TOrvane::CVector3D;
@@ -26,9 +27,13 @@ std::set<std::pair<int, int>> covered(const TOrvane& scene) {
                 pixels.insert({x, y});
     return pixels;
 }
+
+class Buffers : public EveryInstructionSet {};
 } // namespace
 
-TEST(Buffers, NoMoonsLeavesEveryElementEmpty) {
+INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(Buffers);
+
+TEST_P(Buffers, NoMoonsLeavesEveryElementEmpty) {
     SceneFixture f(6, 4);
     TOrvane& scene = f.make(0);
     ASSERT_EQ(scene.depthBuffer.size(), 24u);
@@ -41,7 +46,7 @@ TEST(Buffers, NoMoonsLeavesEveryElementEmpty) {
     }
 }
 
-TEST(Buffers, RadiusOneCoversTwoPixels) {
+TEST_P(Buffers, RadiusOneCoversTwoPixels) {
     // row cy: [cx-1][cx]
     SceneFixture f(10, 10);
     TOrvane& scene = f.make(0);
@@ -60,7 +65,7 @@ TEST(Buffers, RadiusOneCoversTwoPixels) {
     EXPECT_EQ(scene.pixelBlue[centre], 0x33);
 }
 
-TEST(Buffers, RadiusTwoCoversEightPixels) {
+TEST_P(Buffers, RadiusTwoCoversEightPixels) {
     // row cy-2: (empty)   row cy-1: [cx-1][cx]   row cy: [cx-2..cx+1]   row cy+1: [cx-1][cx]
     SceneFixture f(10, 10);
     TOrvane& scene = f.make(0);
@@ -71,7 +76,7 @@ TEST(Buffers, RadiusTwoCoversEightPixels) {
     EXPECT_EQ(scene.pixelNormal[5 * 10 + 5], (V{0, 0, 2}));
 }
 
-TEST(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
+TEST_P(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
     SceneFixture f(20, 20);
     TOrvane& scene = f.make(0);
     place(scene,
@@ -86,7 +91,7 @@ TEST(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
     EXPECT_EQ(scene.pixelBlue[10 * 20 + 6], 0xFF);
 }
 
-TEST(Buffers, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
+TEST_P(Buffers, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
     SceneFixture f(8, 8);
     TOrvane& scene = f.make(0);
     place(scene, {{0x808080, 3, {0, 7, 0}}});
@@ -98,14 +103,14 @@ TEST(Buffers, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
     EXPECT_EQ(scene.depthBuffer, b.depth);
 }
 
-TEST(Buffers, ZeroAndNegativeRadiiCoverNothing) {
+TEST_P(Buffers, ZeroAndNegativeRadiiCoverNothing) {
     SceneFixture f(8, 8);
     TOrvane& scene = f.make(0);
     place(scene, {{0xFFFFFF, 0, {4, 4, 0}}, {0xFFFFFF, -3, {4, 4, 0}}});
     EXPECT_TRUE(covered(scene).empty());
 }
 
-TEST(Buffers, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
+TEST_P(Buffers, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
     SceneFixture f(64, 48);
     TOrvane& scene = f.make(40, 3);
     f.image.resize(30, 20);
@@ -120,7 +125,7 @@ TEST(Buffers, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
     EXPECT_EQ(scene.pixelNormalLength, b.normalLength);
 }
 
-TEST(Buffers, MatchTheOracleOnRandomLayouts) {
+TEST_P(Buffers, MatchTheOracleOnRandomLayouts) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         SceneFixture f(40 + static_cast<int>(seed) * 7, 30 + static_cast<int>(seed) * 5);
         TOrvane& scene = f.make(static_cast<int>(seed) * 3, seed);
@@ -135,7 +140,54 @@ TEST(Buffers, MatchTheOracleOnRandomLayouts) {
     }
 }
 
-TEST(Buffers, RootThroughADoubleIsTheIntegerRoot) {
+TEST_P(Buffers, HugeMoonsSeenThroughASmallPictureMatchTheOracle) {
+    // Radii up to the largest that a scene file allows: rows whose s - dx^2 runs through large
+    // numbers, next to perfect squares at every outline step, where a root computed in lower
+    // precision would be off by one.
+    SceneFixture f(97, 61, 3);
+    TOrvane& scene = f.make(0);
+    std::vector<TOrvane::COrvane> moons;
+    RandSeed(5);
+    for (int k = 0; k < 40; ++k) {
+        const int r = 3000 + Random(7001);
+        // Centres off the picture at about a radius, so that outlines cross it.
+        const int side = Random(4);
+        const int along = Random(100) - 20;
+        const int off = r - 40 + Random(80);
+        const V centre = side == 0   ? V{along, -off + 30, Random(2000) - 1000}
+                         : side == 1 ? V{along, 61 + off - 30, Random(2000) - 1000}
+                         : side == 2 ? V{-off + 40, along, Random(2000) - 1000}
+                                     : V{97 + off - 40, along, Random(2000) - 1000};
+        moons.push_back({0x010203 * (k + 1), r, centre});
+    }
+    place(scene, moons);
+    const auto b = oracle::buildBuffers(97, 61, oracle::moonsOf(scene));
+    EXPECT_EQ(scene.depthBuffer, b.depth);
+    EXPECT_EQ(scene.pixelNormal, b.normal);
+    EXPECT_GT(covered(scene).size(), 1000u);
+}
+
+TEST_P(Buffers, RowDepthsAreExactNextToLargeSquares) {
+    // A row through a moon's centre column, with s one below, at and one above k^2 for large k:
+    // single-precision arithmetic rounds k^2 - 1 up to k^2 there. Every column of the row must
+    // hold cz + the exact integer root of s - dx^2.
+    const auto drawRow =
+        GetParam() == InstructionSet::avx2 ? depths::drawRowAvx2 : depths::drawRowBaseline;
+    for (std::int32_t k = 4000; k <= 10000; k += 7)
+        for (std::int32_t s : {k * k - 1, k * k, k * k + 1}) {
+            const int width = 40;
+            std::vector<std::int32_t> depth(width, INT_MIN);
+            std::vector<std::uint16_t> winner(width, 0xFFFF);
+            drawRow({0, width, 3, s, -7, 9}, depth.data(), winner.data());
+            for (int x = 0; x < width; ++x) {
+                const std::int32_t dx = x - 3;
+                ASSERT_EQ(depth[x], -7 + oracle::integerRoot(s - dx * dx)) << s << " " << x;
+                ASSERT_EQ(winner[x], 9);
+            }
+        }
+}
+
+TEST(IntegerRoot, ThroughADoubleIsTheIntegerRoot) {
     // The largest k with k * k <= n, against the truncated double root: every n up to 2^21,
     // and both sides of every perfect square up to the largest radius a 32-bit square allows.
     std::int64_t k = 0;
