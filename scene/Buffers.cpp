@@ -6,15 +6,14 @@
 
 #include "../antialiasing/Bands.h"
 #include "../platform/InstructionSets.h"
-#include "DepthRow.h"
+#include "BufferRows.h"
 #include "TOrvane.h"
 
-using depths::integerRoot;
+using rebuild::integerRoot;
+
+using rebuild::noMoon;
 
 namespace {
-constexpr std::uint16_t noMoon = 0xFFFF; // more than the most moons a scene holds
-static_assert(TOrvane::maximumMoonCount < noMoon);
-
 // A worker of the rebuild: runs one band's share of it.
 class BandWorker : public TThread {
 public:
@@ -66,8 +65,8 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
     std::fill(depthBuffer.begin() + first, depthBuffer.begin() + last, INT_MIN);
     std::fill(winner + first, winner + last, noMoon);
 
-    const auto drawRow = activeInstructionSet() == InstructionSet::avx2 ? depths::drawRowAvx2
-                                                                        : depths::drawRowBaseline;
+    const auto drawRow = activeInstructionSet() == InstructionSet::avx2 ? rebuild::drawRowAvx2
+                                                                        : rebuild::drawRowBaseline;
     for (std::size_t index = 0; index < moons.size(); ++index) {
         const COrvane& moon = *moons[index];
         const std::int32_t r = moon.radius;
@@ -94,31 +93,35 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
 }
 
 void TOrvane::fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner) {
+    const rebuild::MoonTable table(moons);
+    const auto fillRow = activeInstructionSet() == InstructionSet::avx2 ? rebuild::fillRowAvx2
+                                                                        : rebuild::fillRowBaseline;
     for (std::int32_t y = rowFrom; y < rowTo; ++y) {
-        const std::size_t rowStart = static_cast<std::size_t>(y) * width;
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::size_t i = rowStart + x;
-            if (winner[i] == noMoon) {
-                pixelCentre[i] = {};
-                pixelNormal[i] = {};
-                pixelNormalLength[i] = 1.0;
-                pixelRed[i] = pixelGreen[i] = pixelBlue[i] = 0;
-                continue;
-            }
-            const COrvane& moon = *moons[winner[i]];
-            const CVector3D c = moon.centre;
-            const std::int32_t dx = x - c.x, dy = y - c.y, dz = depthBuffer[i] - c.z;
-            pixelCentre[i] = c;
-            pixelNormal[i] = {dx, dy, dz};
-            pixelNormalLength[i] = std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));
-            pixelRed[i] = static_cast<std::uint8_t>(moon.colour >> 16 & 0xFF);
-            pixelGreen[i] = static_cast<std::uint8_t>(moon.colour >> 8 & 0xFF);
-            pixelBlue[i] = static_cast<std::uint8_t>(moon.colour & 0xFF);
-        }
+        const std::size_t i = static_cast<std::size_t>(y) * width;
+        fillRow({y, width, winner + i, depthBuffer.data() + i, pixelCentre.data() + i,
+                 pixelNormal.data() + i, pixelNormalLength.data() + i, pixelRed.data() + i,
+                 pixelGreen.data() + i, pixelBlue.data() + i},
+                table);
     }
 }
 
-void depths::drawRowBaseline(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner) {
+rebuild::MoonTable::MoonTable(const std::vector<std::unique_ptr<TOrvane::COrvane>>& moons)
+    : count(static_cast<std::uint16_t>(moons.size())) {
+    for (const auto& moon : moons) {
+        cx.push_back(moon->centre.x);
+        cy.push_back(moon->centre.y);
+        cz.push_back(moon->centre.z);
+        colour.push_back(moon->colour);
+    }
+    for (auto* field : {&cx, &cy, &cz, &colour})
+        field->push_back(0);
+}
+
+void rebuild::fillRowBaseline(const BufferRow& row, const MoonTable& moons) {
+    fillPixels(row, moons, 0, row.width);
+}
+
+void rebuild::drawRowBaseline(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner) {
     // dz, the largest integer whose square is at most s - dx^2, is walked from one column to
     // the next instead of taken as a root afresh: it changes by little.
     std::int32_t dz = integerRoot(row.s - (row.xFrom - row.cx) * (row.xFrom - row.cx));

@@ -6,7 +6,7 @@
 
 #include "Oracle.h"
 #include "SceneFixture.h"
-#include "scene/DepthRow.h"
+#include "scene/BufferRows.h"
 
 namespace {
 using V = TOrvane::CVector3D;
@@ -172,7 +172,7 @@ TEST_P(Buffers, RowDepthsAreExactNextToLargeSquares) {
     // single-precision arithmetic rounds k^2 - 1 up to k^2 there. Every column of the row must
     // hold cz + the exact integer root of s - dx^2.
     const auto drawRow =
-        GetParam() == InstructionSet::avx2 ? depths::drawRowAvx2 : depths::drawRowBaseline;
+        GetParam() == InstructionSet::avx2 ? rebuild::drawRowAvx2 : rebuild::drawRowBaseline;
     for (std::int32_t k = 4000; k <= 10000; k += 7)
         for (std::int32_t s : {k * k - 1, k * k, k * k + 1}) {
             const int width = 40;
