@@ -94,6 +94,36 @@ void smoothingPasses(benchmark::State& state, const Case& c) {
     }
 }
 
+// What a frame must read and write at the least. Read: the six other buffers at covered pixels,
+// the depth buffer everywhere, the picture twice for smoothing. Written: every pixel once and,
+// in smoothing, the pixels at edges (counted as the covered ones, more than there are).
+std::pair<std::size_t, std::size_t> frameBytes(const Case& c) {
+    const std::size_t pixels = static_cast<std::size_t>(c.width) * c.height;
+    const std::size_t covered = sceneFor(c).covered;
+    return {covered * 35 + pixels * 4 + 2 * pixels * 4, pixels * 4 + covered * 4};
+}
+
+// What a layout must write at the least: every buffer element and the picture's clear.
+std::size_t layoutBytes(const Case& c) {
+    return static_cast<std::size_t>(c.width) * c.height * (39 + 4);
+}
+
+void floorOf(benchmark::State& state, std::size_t readBytes, std::size_t writtenBytes) {
+    MemoryFloor floor(readBytes, writtenBytes, TThread::processorCount());
+    for (auto _ : state)
+        floor.stream();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * floor.bytes()));
+}
+
+void frameFloor(benchmark::State& state, const Case& c) {
+    const auto [read, written] = frameBytes(c);
+    floorOf(state, read, written);
+}
+
+void layoutFloor(benchmark::State& state, const Case& c) {
+    floorOf(state, 0, layoutBytes(c));
+}
+
 void literalFrame(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
     const auto& buffers = s.literalBuffers();
@@ -149,6 +179,9 @@ void registerCase(const Case& c) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark(("frame_floor/" + name).c_str(), frameFloor, c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("shading/" + name).c_str(), shadingPass, c)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -172,6 +205,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("layout/" + uhd.name()).c_str(), layout, uhd)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark(("layout_floor/" + uhd.name()).c_str(), layoutFloor, uhd)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("layout_literal/" + uhd.name()).c_str(), literalLayout, uhd)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
@@ -182,49 +218,40 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     const int workers = TThread::processorCount();
-    const MemoryRates rates = measureMemoryRates(workers);
-    std::printf("\nmemory on %d threads: reads %.1f GB/s, writes %.1f GB/s\n", workers,
-                rates.readBytesPerSecond / 1e9, rates.writeBytesPerSecond / 1e9);
-
+    const auto seconds = [&](const std::string& name) {
+        const auto found = collector.seconds.find(name);
+        return found == collector.seconds.end() ? 0.0 : found->second;
+    };
+    std::printf("\n");
     for (const Case& c : {uhd, fullHd}) {
         const std::string name = c.name();
-        if (!collector.seconds.count("frame/" + name))
+        const double fast = seconds("frame/" + name), floor = seconds("frame_floor/" + name);
+        if (fast == 0 || floor == 0)
             continue;
-        const double pixels = static_cast<double>(c.width) * c.height;
-        const double covered = static_cast<double>(sceneFor(c).covered);
-        // Read: the six other buffers at covered pixels, the depth buffer everywhere, the
-        // picture twice for smoothing. Written: the picture's clear and the lit pixels.
-        const double readBytes = covered * 35 + pixels * 4 + 2 * pixels * 4;
-        const double writtenBytes = pixels * 4 + covered * 4;
-        const double floor = floorSeconds(rates, readBytes, writtenBytes);
-        const double fast = collector.seconds["frame/" + name];
+        const auto [read, written] = frameBytes(c);
         std::printf("frame %dx%d, %d moons, %d workers: %.1f ms = %.2f x the memory floor "
                     "(%.1f ms for %.0f MB)",
                     c.width, c.height, c.moons, workers, fast * 1e3, fast / floor, floor * 1e3,
-                    megabytes(readBytes + writtenBytes));
-        if (collector.seconds.count("frame_literal/" + name))
-            std::printf("; %.1f x faster than the literal (%.0f ms)",
-                        collector.seconds["frame_literal/" + name] / fast,
-                        collector.seconds["frame_literal/" + name] * 1e3);
+                    megabytes(static_cast<double>(read + written)));
+        if (const double literal = seconds("frame_literal/" + name))
+            std::printf("; %.1f x faster than the literal (%.0f ms)", literal / fast,
+                        literal * 1e3);
         std::printf("\n");
         if (c.width == fullHd.width)
             std::printf("saver at %d frames a second, %dx%d: %.1f%% of the machine's processors\n",
                         framesPerSecond, c.width, c.height,
                         100.0 * collector.cpuSeconds["frame/" + name] * framesPerSecond / workers);
     }
-    if (collector.seconds.count("layout/" + uhd.name())) {
-        const double pixels = static_cast<double>(uhd.width) * uhd.height;
-        const double writtenBytes = pixels * (39 + 4); // every buffer element and the clear
-        const double floor = floorSeconds(rates, 0, writtenBytes);
-        const double fast = collector.seconds["layout/" + uhd.name()];
+    const double layoutTime = seconds("layout/" + uhd.name());
+    const double layoutFloorTime = seconds("layout_floor/" + uhd.name());
+    if (layoutTime > 0 && layoutFloorTime > 0) {
         std::printf(
             "layout %dx%d, %d moons: %.1f ms = %.2f x its memory floor (%.1f ms for %.0f MB)",
-            uhd.width, uhd.height, uhd.moons, fast * 1e3, fast / floor, floor * 1e3,
-            megabytes(writtenBytes));
-        if (collector.seconds.count("layout_literal/" + uhd.name()))
-            std::printf("; %.1f x faster than the literal (%.0f ms)",
-                        collector.seconds["layout_literal/" + uhd.name()] / fast,
-                        collector.seconds["layout_literal/" + uhd.name()] * 1e3);
+            uhd.width, uhd.height, uhd.moons, layoutTime * 1e3, layoutTime / layoutFloorTime,
+            layoutFloorTime * 1e3, megabytes(static_cast<double>(layoutBytes(uhd))));
+        if (const double literal = seconds("layout_literal/" + uhd.name()))
+            std::printf("; %.1f x faster than the literal (%.0f ms)", literal / layoutTime,
+                        literal * 1e3);
         std::printf("\n");
     }
     benchmark::Shutdown();

@@ -1,48 +1,33 @@
 #include "MemoryFloor.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <cstring>
 #include <thread>
-#include <vector>
 
-namespace {
-constexpr std::size_t bufferBytes = std::size_t{512} << 20; // far beyond the last-level cache
-constexpr int rounds = 5;
+MemoryFloor::MemoryFloor(std::size_t readBytes, std::size_t writtenBytes, int threads)
+    : source(readBytes / 8, 1), target(writtenBytes / 8, 1), sums(threads * 8), threads(threads) {}
 
-template <class Work> double bestSeconds(int threads, Work work) {
-    double best = 1e30;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t)
-            pool.emplace_back(work, t);
-        for (auto& thread : pool)
-            thread.join();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-} // namespace
-
-MemoryRates measureMemoryRates(int threads) {
-    std::vector<std::uint64_t> buffer(bufferBytes / 8, 1);
-    const std::size_t share = buffer.size() / threads;
-    std::vector<std::uint64_t> sums(threads * 8);
-    const double readSeconds = bestSeconds(threads, [&](int t) {
-        std::uint64_t a = 0, b = 0, c = 0, d = 0;
-        const std::uint64_t* p = buffer.data() + t * share;
-        for (std::size_t i = 0; i + 4 <= share; i += 4) {
-            a += p[i];
-            b += p[i + 1];
-            c += p[i + 2];
-            d += p[i + 3];
-        }
-        sums[t * 8] = a + b + c + d;
-    });
-    const double writeSeconds = bestSeconds(
-        threads, [&](int t) { std::memset(buffer.data() + t * share, t + 1, share * 8); });
-    return {bufferBytes / readSeconds, bufferBytes / writeSeconds};
+void MemoryFloor::stream() {
+    const auto share = [this](const std::vector<std::uint64_t>& v, int t) {
+        return std::pair{v.size() * t / threads, v.size() * (t + 1) / threads};
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([this, t, &share] {
+            const auto [from, to] = share(source, t);
+            std::uint64_t a = 0, b = 0, c = 0, d = 0; // four chains, so the adds keep up
+            std::size_t i = from;
+            for (; i + 4 <= to; i += 4) {
+                a += source[i];
+                b += source[i + 1];
+                c += source[i + 2];
+                d += source[i + 3];
+            }
+            for (; i < to; ++i)
+                a += source[i];
+            sums[t * 8] = a + b + c + d;
+            const auto [first, last] = share(target, t);
+            std::memset(target.data() + first, t + 1, (last - first) * 8);
+        });
+    for (auto& thread : pool)
+        thread.join();
 }

@@ -1,7 +1,7 @@
 // The shading loop in AVX2, eight pixels at a time, for processors that have it (chosen at run
-// time). It gives exactly the words of shadePixel: the same double operations in the same order
-// give the same c, every decision is the same certainty test, and the pixels whose test fails
-// take the same exact path.
+// time). It gives exactly the words of shadePixel: every word it computes itself is one that
+// any value within its proven error gives alike, and the pixels where that might not hold take
+// the same exact path.
 //
 // Only the functions here carry the wider target; what they inline from the shared header is
 // compiled for them, and nothing built for AVX2 can be reached from the baseline loops.
@@ -69,45 +69,31 @@ WIDE_INLINE __m256i bytes(const std::uint8_t* p) {
     return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
 }
 
-// Four 64-bit lane masks as four 32-bit ones.
-WIDE_INLINE __m128i narrow(__m256d mask) {
-    const __m256i picked = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask),
-                                                       _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
-    return _mm256_castsi256_si128(picked);
-}
+// The lanes light eight pixels at once in single precision, which halves the work of double
+// lanes, and keep the exact results by the same means as the double path, with wider margins:
+//  - c comes from d, 1/sqrt(q) and the length, each rounded to single precision once, and two
+//    operations, so it lies within 5 x 2^-24 (relative) of the exact cosine; a channel's product
+//    adds one rounding more: within 6 x 2^-24 of 255 x c, under 1e-4 in absolute terms.
+//  - A truncated product is taken only where its fraction is more than `margin` (2^-12, over
+//    twice that bound) away from an integer, or where the channel is 0 and the product exactly 0.
+//  - c is capped, or not, only where it is 2^-20 away from 1.
+// Every other lit pixel goes through the exact path: about one in a thousand.
+constexpr float margin = 1.0f / 4096;
+constexpr float surelyCappedSingle = 1 - 1.0f / 1048576;
+constexpr float surelyBelowOneSingle = 1 + 1.0f / 1048576;
 
-// The channels of four pixels (32-bit lanes) scaled by c, truncated, where every value within
-// the tolerance agrees; `certain` loses the lanes where one of them might not.
-WIDE_INLINE __m128i scaled(__m128i channel, __m256d low, __m256d high, __m256d& certain) {
-    const __m256d value = _mm256_cvtepi32_pd(channel);
-    const __m256d below = _mm256_round_pd(_mm256_mul_pd(value, low), _MM_FROUND_TO_ZERO);
-    const __m256d above = _mm256_round_pd(_mm256_mul_pd(value, high), _MM_FROUND_TO_ZERO);
-    certain = _mm256_and_pd(certain, _mm256_cmp_pd(below, above, _CMP_EQ_OQ));
-    return _mm256_cvttpd_epi32(below);
-}
-
-struct Words {
-    __m128i words;  // the lit words
-    __m128i capped; // lanes lit at full colour
-    __m128i unsure; // lanes that need the exact path
-};
-
-// Four pixels with brightness c > 0 (lanes with d <= 0 give nonsense, masked later).
-WIDE_INLINE Words litWords(__m256d c, __m128i red, __m128i green, __m128i blue) {
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d low = _mm256_mul_pd(c, _mm256_set1_pd(lowSide));
-    const __m256d high = _mm256_mul_pd(c, _mm256_set1_pd(highSide));
-    __m256d certain =
-        _mm256_cmp_pd(_mm256_mul_pd(c, _mm256_set1_pd(surelyBelowOne)), one, _CMP_LT_OQ);
-    const __m128i r = scaled(red, low, high, certain);
-    const __m128i g = scaled(green, low, high, certain);
-    const __m128i b = scaled(blue, low, high, certain);
-    const __m128i capped =
-        narrow(_mm256_cmp_pd(_mm256_mul_pd(c, _mm256_set1_pd(surelyCapped)), one, _CMP_GE_OQ));
-    const __m128i words =
-        _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
-    return {words, capped,
-            _mm_andnot_si128(_mm_or_si128(capped, narrow(certain)), _mm_set1_epi32(-1))};
+// The channel of eight pixels (32-bit lanes) scaled by c and truncated; `certain` loses the
+// lanes where that might differ from the exact product's.
+WIDE_INLINE __m256i scaled(__m256i channel, __m256 c, __m256& certain) {
+    const __m256 value = _mm256_mul_ps(_mm256_cvtepi32_ps(channel), c);
+    const __m256 whole = _mm256_round_ps(value, _MM_FROUND_TO_ZERO);
+    const __m256 fraction = _mm256_sub_ps(value, whole);
+    const __m256 clear =
+        _mm256_and_ps(_mm256_cmp_ps(fraction, _mm256_set1_ps(margin), _CMP_GT_OQ),
+                      _mm256_cmp_ps(fraction, _mm256_set1_ps(1 - margin), _CMP_LT_OQ));
+    const __m256 zero = _mm256_castsi256_ps(_mm256_cmpeq_epi32(channel, _mm256_setzero_si256()));
+    certain = _mm256_and_ps(certain, _mm256_or_ps(clear, zero));
+    return _mm256_cvttps_epi32(whole);
 }
 
 // The eight pixels from x lit by one moon's light (q > 0), as if each were of that moon.
@@ -116,8 +102,8 @@ struct Lit {
     __m256i unsure; // facing lanes that need the exact path
 };
 
-WIDE_INLINE Lit lightBlock(const BufferRow& b, int x, const Triples& normals,
-                           const MoonLight& light, const Triples& toSun) {
+WIDE_INLINE Lit lightBlock(const BufferRow& b, int x, const Triples& normals, __m256 inverseLength,
+                           const Triples& toSun) {
     const Columns products =
         columnsOf({_mm256_mullo_epi32(normals.a, toSun.a), _mm256_mullo_epi32(normals.b, toSun.b),
                    _mm256_mullo_epi32(normals.c, toSun.c)});
@@ -127,24 +113,24 @@ WIDE_INLINE Lit lightBlock(const BufferRow& b, int x, const Triples& normals,
         return {_mm256_setzero_si256(), _mm256_setzero_si256()}; // all on the dark side
 
     const __m256i red = bytes(b.red + x), green = bytes(b.green + x), blue = bytes(b.blue + x);
+    const __m256 length = _mm256_setr_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(b.length + x)),
+                                           _mm256_cvtpd_ps(_mm256_loadu_pd(b.length + x + 4)));
+    const __m256 c = _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(d), inverseLength), length);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    __m256 certain =
+        _mm256_cmp_ps(_mm256_mul_ps(c, _mm256_set1_ps(surelyBelowOneSingle)), one, _CMP_LT_OQ);
+    const __m256i words =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(scaled(red, c, certain), 16),
+                                        _mm256_slli_epi32(scaled(green, c, certain), 8)),
+                        scaled(blue, c, certain));
+    const __m256 capped =
+        _mm256_cmp_ps(_mm256_mul_ps(c, _mm256_set1_ps(surelyCappedSingle)), one, _CMP_GE_OQ);
     const __m256i colour = _mm256_or_si256(
         _mm256_or_si256(_mm256_slli_epi32(red, 16), _mm256_slli_epi32(green, 8)), blue);
-    const __m256d inverseLength = _mm256_set1_pd(light.inverseLength);
-    const __m256d cLow =
-        _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(d)), inverseLength),
-                      _mm256_loadu_pd(b.length + x));
-    const __m256d cHigh = _mm256_div_pd(
-        _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1)), inverseLength),
-        _mm256_loadu_pd(b.length + x + 4));
-    const Words lo = litWords(cLow, _mm256_castsi256_si128(red), _mm256_castsi256_si128(green),
-                              _mm256_castsi256_si128(blue));
-    const Words hi =
-        litWords(cHigh, _mm256_extracti128_si256(red, 1), _mm256_extracti128_si256(green, 1),
-                 _mm256_extracti128_si256(blue, 1));
-    const __m256i lit = _mm256_blendv_epi8(_mm256_setr_m128i(lo.words, hi.words), colour,
-                                           _mm256_setr_m128i(lo.capped, hi.capped));
-    return {_mm256_and_si256(lit, facing),
-            _mm256_and_si256(_mm256_setr_m128i(lo.unsure, hi.unsure), facing)};
+    const __m256i lit = _mm256_blendv_epi8(words, colour, _mm256_castps_si256(capped));
+    const __m256i unsure =
+        _mm256_andnot_si256(_mm256_castps_si256(_mm256_or_ps(capped, certain)), facing);
+    return {_mm256_and_si256(lit, facing), unsure};
 }
 
 WIDE_INLINE unsigned lanesOf(__m256i mask) {
@@ -159,11 +145,13 @@ struct Aim {
     MoonLight light;
     Triples centres;
     Triples toSun;
+    __m256 inverseLength = _mm256_setzero_ps();
 
     WIDE_INLINE void at(const TOrvane::CVector3D& centre, const TOrvane::CVector3D& sun) {
         light.aimAt(centre, sun);
         centres = repeated(centre);
         toSun = repeated({light.lx, light.ly, light.lz});
+        inverseLength = _mm256_set1_ps(static_cast<float>(light.inverseLength));
     }
 };
 
@@ -187,7 +175,7 @@ WIDE_INLINE void shadeBlock(const BufferRow& b, int x, Aim& aim, const TOrvane::
             _mm256_storeu_si256(out, _mm256_setzero_si256());
             return;
         }
-        const Lit lit = lightBlock(b, x, normals, aim.light, aim.toSun);
+        const Lit lit = lightBlock(b, x, normals, aim.inverseLength, aim.toSun);
         _mm256_storeu_si256(out, lit.words);
         if (_mm256_testz_si256(lit.unsure, lit.unsure))
             return;
@@ -203,7 +191,7 @@ WIDE_INLINE void shadeBlock(const BufferRow& b, int x, Aim& aim, const TOrvane::
         remaining &= ~lanesOf(mine);
         if (aim.light.q == 0)
             continue; // the sun at the moon's centre: unlit
-        const Lit lit = lightBlock(b, x, normals, aim.light, aim.toSun);
+        const Lit lit = lightBlock(b, x, normals, aim.inverseLength, aim.toSun);
         words = _mm256_blendv_epi8(words, lit.words, mine);
         for (unsigned lanes = lanesOf(_mm256_and_si256(lit.unsure, mine)); lanes;
              lanes &= lanes - 1) {
