@@ -3,6 +3,7 @@
 // sides of a ratio alike. One summary line per figure comes at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "MemoryFloor.h"
 #include "Oracle.h"
+#include "platform/InstructionSets.h"
 #include "platform/Random.h"
 #include "platform/TThread.h"
 #include "platform/headless/HeadlessImage.h"
@@ -200,6 +202,25 @@ double megabytes(double bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // --instructions=baseline|avx2|avx512 measures the loops of a narrower set than the widest
+    // this processor runs.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--instructions=", 0) != 0)
+            continue;
+        bool known = false;
+        for (InstructionSet set : supportedInstructionSets())
+            if (arg.substr(15) == nameOf(set))
+                known = useInstructionSet(set);
+        if (!known) {
+            std::fprintf(stderr, "this processor does not run %s\n", arg.c_str() + 15);
+            return 2;
+        }
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
+    std::printf("instructions: %s\n", nameOf(activeInstructionSet()));
     registerCase(uhd);
     registerCase(fullHd);
     benchmark::RegisterBenchmark(("layout/" + uhd.name()).c_str(), layout, uhd)

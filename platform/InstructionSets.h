@@ -9,6 +9,11 @@ enum class InstructionSet { baseline, avx2 };
 // What the loops use now: the widest set this processor runs, unless told otherwise.
 InstructionSet activeInstructionSet();
 
+// True when the loops may use the instructions of `set`.
+inline bool canUse(InstructionSet set) {
+    return activeInstructionSet() >= set;
+}
+
 // Makes the loops use `set` from now on; false, and nothing changed, when the processor lacks
 // it. Tests use this to draw the same pictures with every set. Not for use during a frame.
 bool useInstructionSet(InstructionSet set);
