@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../platform/ImageControl.h"
+#include "../platform/InstructionSets.h"
 #include "../platform/TThread.h"
 
 // Softens the outlines of the moons and the line between their lit and dark sides: every pixel
@@ -44,7 +45,9 @@ public:
         std::int32_t rowTo;   // last row of the band
     };
 
-    TAntiAliasing(ImageControl* image, std::int32_t background, int threadCount);
+    // `instructions`: the widest instruction set the row loops may use.
+    TAntiAliasing(ImageControl* image, std::int32_t background, int threadCount,
+                  InstructionSet instructions = widestInstructionSet());
 
     // Both passes over the whole picture, then a repaint request.
     void smooth();
@@ -68,6 +71,7 @@ private:
     // Row y as a band whose rows are [first, last] sees it: live inside the band, frozen outside.
     const std::uint32_t* neighbourRow(int y, int first, int last);
 
+    InstructionSet instructions;
     std::vector<std::uint32_t> frozenPixels;  // the rows next to each band, as the pass began
     std::vector<const std::uint32_t*> frozen; // by row number; null for rows not frozen
 };

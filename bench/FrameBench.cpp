@@ -22,6 +22,7 @@
 namespace {
 constexpr double angles[] = {0.3, 1.1, 1.9, 2.6, 3.4, 4.2, 5.0, 5.8}; // all round the orbit
 constexpr int framesPerSecond = 25;
+InstructionSet instructions = widestInstructionSet(); // what the scenes' loops use
 
 struct Case {
     int width, height, moons;
@@ -37,6 +38,7 @@ struct Scene {
     explicit Scene(const Case& c) : image(c.width, c.height) {
         platform.useUserStandIn = false;
         platform.exePath = "/nonexistent/orvane";
+        platform.instructions = instructions;
         scene = std::make_unique<TOrvane>(&image, false, platform);
         RandSeed(20261216);
         scene->setMoonCount(c.moons);
@@ -210,8 +212,10 @@ int main(int argc, char** argv) {
             continue;
         bool known = false;
         for (InstructionSet set : supportedInstructionSets())
-            if (arg.substr(15) == nameOf(set))
-                known = useInstructionSet(set);
+            if (arg.substr(15) == nameOf(set)) {
+                instructions = set;
+                known = true;
+            }
         if (!known) {
             std::fprintf(stderr, "this processor does not run %s\n", arg.c_str() + 15);
             return 2;
@@ -220,7 +224,7 @@ int main(int argc, char** argv) {
         --argc;
         break;
     }
-    std::printf("instructions: %s\n", nameOf(activeInstructionSet()));
+    std::printf("instructions: %s\n", nameOf(instructions));
     registerCase(uhd);
     registerCase(fullHd);
     benchmark::RegisterBenchmark(("layout/" + uhd.name()).c_str(), layout, uhd)

@@ -1,7 +1,5 @@
 #include "InstructionSets.h"
 
-#include <atomic>
-
 namespace {
 bool processorRuns(InstructionSet set) {
     switch (set) {
@@ -10,28 +8,16 @@ bool processorRuns(InstructionSet set) {
     case InstructionSet::avx2:
         // The operating system must also save the wide registers; the compiler's check asks
         // both the processor and the system.
+        __builtin_cpu_init(); // callers may run among the static constructors
         return __builtin_cpu_supports("avx2");
     }
     return false;
 }
-
-InstructionSet widest() {
-    __builtin_cpu_init(); // this runs among the static constructors, perhaps before the library's
-    return processorRuns(InstructionSet::avx2) ? InstructionSet::avx2 : InstructionSet::baseline;
-}
-
-std::atomic<InstructionSet> active{widest()};
 } // namespace
 
-InstructionSet activeInstructionSet() {
-    return active.load(std::memory_order_relaxed);
-}
-
-bool useInstructionSet(InstructionSet set) {
-    if (!processorRuns(set))
-        return false;
-    active.store(set, std::memory_order_relaxed);
-    return true;
+InstructionSet widestInstructionSet() {
+    static const InstructionSet widest = supportedInstructionSets().back();
+    return widest;
 }
 
 std::vector<InstructionSet> supportedInstructionSets() {

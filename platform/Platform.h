@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "InstructionSets.h"
 #include "Timer.h"
 
 // What the scene needs of the system it runs on, besides its image control and its threads.
@@ -14,6 +15,9 @@ public:
 
     // Workers per pass: the logical processors reported at start-up.
     virtual int processorCount() const = 0;
+
+    // The instruction set that the per-pixel loops use: the widest this processor runs.
+    virtual InstructionSet instructionSet() const { return widestInstructionSet(); }
 
     // Full path of the running executable.
     virtual std::string executablePath() const = 0;

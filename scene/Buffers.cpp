@@ -65,8 +65,9 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
     std::fill(depthBuffer.begin() + first, depthBuffer.begin() + last, INT_MIN);
     std::fill(winner + first, winner + last, noMoon);
 
-    const auto drawRow =
-        canUse(InstructionSet::avx2) ? rebuild::drawRowAvx2 : rebuild::drawRowBaseline;
+    const auto drawRow = platform.instructionSet() >= InstructionSet::avx2
+                             ? rebuild::drawRowAvx2
+                             : rebuild::drawRowBaseline;
     for (std::size_t index = 0; index < moons.size(); ++index) {
         const COrvane& moon = *moons[index];
         const std::int32_t r = moon.radius;
@@ -94,8 +95,9 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
 
 void TOrvane::fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner) {
     const rebuild::MoonTable table(moons);
-    const auto fillRow =
-        canUse(InstructionSet::avx2) ? rebuild::fillRowAvx2 : rebuild::fillRowBaseline;
+    const auto fillRow = platform.instructionSet() >= InstructionSet::avx2
+                             ? rebuild::fillRowAvx2
+                             : rebuild::fillRowBaseline;
     for (std::int32_t y = rowFrom; y < rowTo; ++y) {
         const std::size_t i = static_cast<std::size_t>(y) * width;
         fillRow({y, width, winner + i, depthBuffer.data() + i, pixelCentre.data() + i,

@@ -19,7 +19,8 @@ TOrvane::TOrvane(ImageControl* image, bool timerEnabled, Platform& platform)
     findSettingsPath();
     loadSettings();
     Randomize();
-    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, platform.processorCount());
+    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, platform.processorCount(),
+                                                   platform.instructionSet());
     timer =
         platform.createTimer(std::chrono::milliseconds(frameIntervalMs), [this] { timerTick(); });
     timer->setEnabled(timerEnabled);

@@ -13,7 +13,8 @@ namespace {
 constexpr std::uint32_t white = 0xFFFFFF;
 
 struct Smoothing {
-    Smoothing(int width, int height, int threads) : image(width, height), pass(&image, 0, threads) {
+    Smoothing(int width, int height, int threads)
+        : image(width, height), pass(&image, 0, threads, testInstructions()) {
         image.setPictureSize(width, height);
     }
     std::uint32_t& at(int x, int y) { return image.scanLine(y)[x]; }

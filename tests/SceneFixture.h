@@ -34,7 +34,15 @@ public:
     std::filesystem::path path;
 };
 
+// The instruction set that the scenes of the running test use: the widest, or the one that a
+// suite of EveryInstructionSet is running with.
+inline InstructionSet& testInstructions() {
+    static InstructionSet set = widestInstructionSet();
+    return set;
+}
+
 inline void isolate(HeadlessPlatform& platform, const TemporaryFolder& folder, int processors) {
+    platform.instructions = testInstructions();
     platform.useUserStandIn = false;
     platform.exePath = folder.file("orvane");
     platform.processors = processors;
@@ -68,8 +76,8 @@ struct SceneFixture {
 // every set must draw the same bits. Instantiate it with INSTANTIATE_FOR_EVERY_INSTRUCTION_SET.
 class EveryInstructionSet : public ::testing::TestWithParam<InstructionSet> {
 protected:
-    void SetUp() override { ASSERT_TRUE(useInstructionSet(GetParam())); }
-    void TearDown() override { useInstructionSet(supportedInstructionSets().back()); }
+    void SetUp() override { testInstructions() = GetParam(); }
+    void TearDown() override { testInstructions() = widestInstructionSet(); }
 };
 
 #define INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(suite)                                               \

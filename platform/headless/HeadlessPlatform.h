@@ -16,6 +16,7 @@ public:
     HeadlessPlatform();
 
     int processorCount() const override { return processors; }
+    InstructionSet instructionSet() const override { return instructions; }
     std::string executablePath() const override { return exePath; }
     char pathSeparator() const override {
         return static_cast<char>(std::filesystem::path::preferred_separator);
@@ -33,6 +34,7 @@ public:
 
     // Answers that tests set. An entry in userStrings replaces the stand-in for that value.
     int processors;
+    InstructionSet instructions = widestInstructionSet();
     std::string exePath;
     std::map<std::pair<std::string, std::string>, std::string> userStrings;
     bool useUserStandIn = true;
