@@ -160,7 +160,8 @@ void literalLayout(benchmark::State& state, const Case& c) {
     }
 }
 
-// Keeps each benchmark's time per iteration, wall clock and processor, by name.
+// Keeps each benchmark's time per iteration, wall clock and processor, by name: the median of
+// its repetitions.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -170,11 +171,24 @@ public:
                 continue;
             const double iterations = static_cast<double>(run.iterations);
             const std::string& name = run.run_name.function_name;
-            seconds[name] = run.real_accumulated_time / iterations;
-            cpuSeconds[name] = run.cpu_accumulated_time / iterations;
+            wall[name].push_back(run.real_accumulated_time / iterations);
+            processor[name].push_back(run.cpu_accumulated_time / iterations);
         }
     }
-    std::map<std::string, double> seconds, cpuSeconds;
+    double seconds(const std::string& name) const { return median(wall, name); }
+    double cpuSeconds(const std::string& name) const { return median(processor, name); }
+
+private:
+    using Samples = std::map<std::string, std::vector<double>>;
+    static double median(const Samples& samples, const std::string& name) {
+        const auto found = samples.find(name);
+        if (found == samples.end())
+            return 0;
+        std::vector<double> sorted = found->second;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    Samples wall, processor;
 };
 
 void registerCase(const Case& c) {
@@ -238,15 +252,19 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Iterations(2);
 
-    benchmark::Initialize(&argc, argv);
+    // Each benchmark runs three times, the runs of all of them shuffled, and each figure is the
+    // median: a pass and its memory floor are then measured at the same times of a run, so a
+    // machine whose speed drifts moves both sides of a ratio alike. Flags given override these.
+    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=3"),
+                            const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     const int workers = TThread::processorCount();
-    const auto seconds = [&](const std::string& name) {
-        const auto found = collector.seconds.find(name);
-        return found == collector.seconds.end() ? 0.0 : found->second;
-    };
+    const auto seconds = [&](const std::string& name) { return collector.seconds(name); };
     std::printf("\n");
     for (const Case& c : {uhd, fullHd}) {
         const std::string name = c.name();
@@ -265,7 +283,7 @@ int main(int argc, char** argv) {
         if (c.width == fullHd.width)
             std::printf("saver at %d frames a second, %dx%d: %.1f%% of the machine's processors\n",
                         framesPerSecond, c.width, c.height,
-                        100.0 * collector.cpuSeconds["frame/" + name] * framesPerSecond / workers);
+                        100.0 * collector.cpuSeconds("frame/" + name) * framesPerSecond / workers);
     }
     const double layoutTime = seconds("layout/" + uhd.name());
     const double layoutFloorTime = seconds("layout_floor/" + uhd.name());
