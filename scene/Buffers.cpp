@@ -43,14 +43,15 @@ void TOrvane::buildBuffers() {
     depthBuffer.resize(n);
     winners.resize(n);
 
+    const rebuild::MoonTable table(moons); // read by every band's second step
     const int count = std::max(1, platform.processorCount());
     std::vector<std::unique_ptr<BandWorker>> workers(count);
     for (int band = 0; band < count; ++band) {
         const int rowFrom = bandBound(band, height, count);
         const int rowTo = bandBound(band + 1, height, count);
-        workers[band] = TThread::Create<BandWorker>([this, rowFrom, rowTo] {
+        workers[band] = TThread::Create<BandWorker>([this, rowFrom, rowTo, &table] {
             drawDepths(rowFrom, rowTo, winners.data());
-            fillBuffers(rowFrom, rowTo, winners.data());
+            fillBuffers(rowFrom, rowTo, winners.data(), table);
         });
     }
     for (auto& worker : workers) {
@@ -93,8 +94,8 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
     }
 }
 
-void TOrvane::fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner) {
-    const rebuild::MoonTable table(moons);
+void TOrvane::fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner,
+                          const rebuild::MoonTable& table) {
     const auto fillRow = platform.instructionSet() >= InstructionSet::avx2
                              ? rebuild::fillRowAvx2
                              : rebuild::fillRowBaseline;

@@ -155,6 +155,13 @@ struct Aim {
     }
 };
 
+// The pixel at i through the exact path, lit by `light`.
+WIDE_INLINE std::uint32_t exactPixel(const BufferRow& b, int i, const MoonLight& light) {
+    const TOrvane::CVector3D n = b.normal[i];
+    return exactWord(n.x * light.lx + n.y * light.ly + n.z * light.lz, light.q, b.length[i],
+                     b.red[i], b.green[i], b.blue[i]);
+}
+
 // The eight pixels from x. Most blocks lie inside one moon and are lit at once; one that an
 // outline or a boundary between moons crosses is lit once for each moon in it.
 WIDE_INLINE void shadeBlock(const BufferRow& b, int x, Aim& aim, const TOrvane::CVector3D& sun,
@@ -177,8 +184,9 @@ WIDE_INLINE void shadeBlock(const BufferRow& b, int x, Aim& aim, const TOrvane::
         }
         const Lit lit = lightBlock(b, x, normals, aim.inverseLength, aim.toSun);
         _mm256_storeu_si256(out, lit.words);
-        if (_mm256_testz_si256(lit.unsure, lit.unsure))
-            return;
+        for (unsigned lanes = lanesOf(lit.unsure); lanes; lanes &= lanes - 1)
+            row[x + __builtin_ctz(lanes)] = exactPixel(b, x + __builtin_ctz(lanes), aim.light);
+        return;
     }
     __m256i words = _mm256_setzero_si256();
     std::uint32_t exact[8];
@@ -196,10 +204,7 @@ WIDE_INLINE void shadeBlock(const BufferRow& b, int x, Aim& aim, const TOrvane::
         for (unsigned lanes = lanesOf(_mm256_and_si256(lit.unsure, mine)); lanes;
              lanes &= lanes - 1) {
             const int k = __builtin_ctz(lanes);
-            const TOrvane::CVector3D n = b.normal[x + k];
-            const MoonLight& l = aim.light;
-            exact[k] = exactWord(n.x * l.lx + n.y * l.ly + n.z * l.lz, l.q, b.length[x + k],
-                                 b.red[x + k], b.green[x + k], b.blue[x + k]);
+            exact[k] = exactPixel(b, x + k, aim.light);
             exactLanes |= 1u << k;
         }
     }

@@ -10,6 +10,10 @@
 #include "../platform/TThread.h"
 #include "../platform/Timer.h"
 
+namespace rebuild {
+struct MoonTable;
+}
+
 // The sun's orbit angle in radians, shared by every scene in the process: each frame of any
 // scene moves the sun of all of them. Starts at 0.0, grows by 0.05 a frame, never wraps.
 extern double sunAngle;
@@ -99,7 +103,8 @@ public:
 private:
     // The two steps of a rebuild, over one band of rows.
     void drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t* winner);
-    void fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner);
+    void fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner,
+                     const rebuild::MoonTable& table);
     void findSettingsPath();
 
     Platform& platform;
