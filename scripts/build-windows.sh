@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh core windows
-for bits in "${@:-64 32}"; do
+[ $# -gt 0 ] || set -- 64 32
+for bits in "$@"; do
     case $bits in
         64) toolchain=cmake/mingw-w64-x86_64.cmake ;;
         32) toolchain=cmake/mingw-w64-i686.cmake ;;

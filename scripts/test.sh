@@ -38,12 +38,14 @@ cp tests/fuzz/corpus/* "$fuzz_corpus"/
 build-fuzz/tests/settings_fuzz -max_total_time=20 -max_len=16 -print_final_stats=0 \
     "$fuzz_corpus" tests/fuzz/corpus 2>&1 | tail -n 3
 
+step "Windows: make windows, as the README says, builds both files"
+make windows
+for bits in 64 32; do
+    [ -s "out/windows/$bits-bit/Orvane.scr" ] || { echo "make windows made no $bits-bit Orvane.scr" >&2; exit 1; }
+done
+
 step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine"
-scripts/build-windows.sh 64
 # Without .NET and HTML engines a new Wine prefix asks to install nothing.
 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" ctest --test-dir build-win64 --output-on-failure --timeout 900
-
-step "Windows, 32-bit (these machines cannot run it: compiled and linked only)"
-scripts/build-windows.sh 32
 
 step "All checks passed"
