@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "../platform/Random.h"
+#include "SineCosine.h"
 
 double sunAngle = 0.0;
 
@@ -34,8 +35,8 @@ TOrvane::~TOrvane() {
 
 void TOrvane::step() {
     const double hw = width / 2;
-    sunPosition.z = static_cast<std::int32_t>(std::sin(sunAngle) * sunDepthSwing);
-    sunPosition.x = static_cast<std::int32_t>(hw + std::cos(sunAngle) * (hw - sunEdgeMargin));
+    sunPosition.z = static_cast<std::int32_t>(sine(sunAngle) * sunDepthSwing);
+    sunPosition.x = static_cast<std::int32_t>(hw + cosine(sunAngle) * (hw - sunEdgeMargin));
     sunPosition.y = height / 2;
     sunAngle += sunStep;
 

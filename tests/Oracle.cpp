@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "scene/SineCosine.h"
+
 namespace oracle {
 
 std::int32_t integerRoot(std::int64_t n) {
@@ -48,8 +50,8 @@ Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {
 
 Vector sunPositionAt(double angle, int width, int height) {
     const double hw = width / 2;
-    return {static_cast<std::int32_t>(hw + std::cos(angle) * (hw - 10)), height / 2,
-            static_cast<std::int32_t>(std::sin(angle) * 500)};
+    return {static_cast<std::int32_t>(hw + cosine(angle) * (hw - 10)), height / 2,
+            static_cast<std::int32_t>(sine(angle) * 500)};
 }
 
 Picture shade(const Buffers& b, int width, int height, Vector sun) {

@@ -1,0 +1,12 @@
+#pragma once
+// The sine and cosine of the sun's orbit, computed by the project itself with double arithmetic
+// and integers only, so that a frame's bits do not depend on which maths library a build links:
+// glibc, mingw-w64 and Windows' own runtime may each round the last bit their own way.
+//
+// Both are correctly rounded (the nearest double to the true value) except where the true value
+// lies within about 2^-90 of a rounding boundary, which no angle of a run comes near; whatever
+// the input, they give the same bits on every build that does double arithmetic in SSE2
+// registers without contraction.
+
+double sine(double x);
+double cosine(double x);
