@@ -67,7 +67,7 @@ TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     EXPECT_EQ(dialog.cancelButton()->text(), "Cancel");
     EXPECT_FALSE(dialog.okButton()->icon().isNull());
     EXPECT_EQ(dialog.okButton()->geometry(), QRect(160, 359, 89, 26));
-    EXPECT_TRUE(dialog.timer().isActive());
+    EXPECT_TRUE(dialog.form().clock.ticking());
     EXPECT_TRUE(errors.messages.empty());
 }
 
@@ -79,7 +79,7 @@ TEST_F(SettingsDialogQt, EnterSavesAndEscDoesNot) {
         dialog.checkBox()->setChecked(false);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_FALSE(dialog.timer().isActive());
+        EXPECT_FALSE(dialog.form().clock.ticking());
     }
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     {
@@ -111,12 +111,12 @@ TEST_F(SettingsDialogQt, FailedSaveIsReportedAndTheDialogStays) {
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_NE(errors.messages[0].find("Orvane.ini"), std::string::npos);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.timer().isActive());
+    EXPECT_FALSE(dialog.form().clock.ticking());
 }
 
 TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {
     SettingsDialog dialog(platform, errors.reporter());
-    dialog.form().Timer1Timer();
+    dialog.form().clock.tick();
     const QImage picture = dialog.preview()->picture();
     int white = 0;
     for (int y = 14; y < 40; ++y)
