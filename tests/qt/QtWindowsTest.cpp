@@ -125,6 +125,29 @@ TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {
     EXPECT_GT(white, 30) << "the title is written over the picture";
 }
 
+// The overlay's white text, in the lowest three lines of the picture's left side.
+static int whiteInLowerLeft(const QImage& picture) {
+    int white = 0;
+    for (int y = picture.height() - 30; y < picture.height(); ++y)
+        for (int x = 0; x < 80; ++x)
+            white += (picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    return white;
+}
+
+TEST_F(SettingsDialogQt, FrameRateOverlayOnlyWhenAskedFor) {
+    std::ofstream(settingsFile(), std::ios::binary)
+        << std::string("\x00\x00\x00\x00\x00", 5); // no moons, no sun: a black picture
+    for (bool show : {false, true}) {
+        SettingsDialog dialog(platform, errors.reporter());
+        dialog.setShowFrameRate(show);
+        dialog.form().clock.tick();
+        if (show)
+            EXPECT_GT(whiteInLowerLeft(dialog.preview()->picture()), 40);
+        else
+            EXPECT_EQ(whiteInLowerLeft(dialog.preview()->picture()), 0);
+    }
+}
+
 TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
     mouseMoveCount = 0;
     SaverWindow saver(platform, errors.reporter());
