@@ -4,10 +4,12 @@
 
 void TForm1::FormCreate() {
     view.setScreenSaverRunning(true);
-    scene = std::make_unique<TOrvane>(&view.image(), true, view.platform());
+    scene = std::make_unique<TOrvane>(&view.image(), view.platform());
+    clock.start(view.platform(), view.image(), [this] { scene->step(); });
 }
 
 void TForm1::FormDestroy() {
+    clock.stop(); // no tick may reach a scene that is gone
     scene.reset();
     view.setScreenSaverRunning(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "FrameClock.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 #include "scene/TOrvane.h"
@@ -29,8 +30,12 @@ public:
     void FormKeyDown();
     void Image1MouseDown();
     void Image1MouseMove();
+    // The frame-rate overlay in the lower-left corner, from now on.
+    void setShowFrameRate(bool show) { clock.setShowFrameRate(show); }
 
     std::unique_ptr<TOrvane> scene;
+    // Draws the frames while the window can be seen; the shell tells it when it can.
+    FrameClock clock;
 
 private:
     View& view;

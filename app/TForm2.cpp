@@ -3,7 +3,8 @@
 #include "Startup.h"
 
 void TForm2::FormCreate() {
-    scene = std::make_unique<TOrvane>(&view.image(), true, view.platform());
+    scene = std::make_unique<TOrvane>(&view.image(), view.platform());
+    clock.start(view.platform(), view.image(), [this] { scene->step(); });
     // A number that is missing or no number throws here: the caller reports it, and the window
     // then runs on its own at its design size.
     const long long host = windowNumber(hostArgument);
@@ -20,6 +21,7 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::FormDestroy() {
+    clock.stop(); // no tick may reach a scene that is gone
     scene.reset();
 }
 

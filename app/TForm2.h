@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "FrameClock.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 #include "scene/TOrvane.h"
@@ -37,8 +38,16 @@ public:
     void FormShow();
     // A message from the host that must end the preview (a system command on Windows).
     void hostAsksToClose();
+    // The frame-rate overlay in the lower-left corner, from now on.
+    void setShowFrameRate(bool show) { clock.setShowFrameRate(show); }
+
+    // The size that the preview has on its own, without a host.
+    static constexpr int designWidth = 193;
+    static constexpr int designHeight = 144;
 
     std::unique_ptr<TOrvane> scene;
+    // Draws the frames while the window can be seen; the shell tells it when it can.
+    FrameClock clock;
 
 private:
     View& view;

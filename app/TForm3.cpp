@@ -17,14 +17,17 @@ void TForm3::FormCreate() {
     foregroundWindow = view.foregroundWindow();
     if (foregroundWindow)
         view.enableWindow(foregroundWindow, false);
-    scene = std::make_unique<TOrvane>(&view.image(), false, view.platform());
+    scene = std::make_unique<TOrvane>(&view.image(), view.platform());
     // Through the controls, so that their change handlers bring the scene in line: a stored
     // 300 sets the track bar to 250 and the scene to 250 moons; a stored 1 changes nothing.
     view.setTrackBarPosition(scene->getMoonCount());
     view.setCheckBoxChecked(scene->getShowSun());
+    clock.start(
+        view.platform(), view.image(), [this] { scene->step(); }, [this] { drawCredits(); });
 }
 
 void TForm3::FormDestroy() {
+    clock.stop(); // no tick may reach a scene that is gone
     scene.reset();
     if (foregroundWindow) {
         view.enableWindow(foregroundWindow, true);
@@ -49,22 +52,15 @@ void TForm3::TrackBar1Change() {
 }
 
 void TForm3::BitBtn1Click() {
-    view.setTimerEnabled(false);
+    clock.stop();
     if (scene)
         scene->saveSettings(); // a failure leaves the dialog open, to retry or cancel
     view.close();
 }
 
 void TForm3::BitBtn2Click() {
-    view.setTimerEnabled(false);
+    clock.stop();
     view.close();
-}
-
-void TForm3::Timer1Timer() {
-    if (!scene)
-        return;
-    scene->step();
-    drawCredits();
 }
 
 void TForm3::drawCredits() {

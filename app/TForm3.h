@@ -3,12 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "FrameClock.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 #include "scene/TOrvane.h"
 
 // The settings dialog: a live preview, a track bar for the number of moons, a check box for the
-// sun, OK (saves) and Cancel (does not), and the credits drawn over every frame.
+// sun, OK (saves) and Cancel (does not), and the credits drawn over every frame. Its clock
+// draws the preview's frame, then the credits over it, every tick.
 class TForm3 {
 public:
     struct Font {
@@ -29,7 +31,6 @@ public:
         // The check box. Setting a new state calls CheckBox1Click at once.
         virtual bool checkBoxChecked() const = 0;
         virtual void setCheckBoxChecked(bool checked) = 0;
-        virtual void setTimerEnabled(bool enabled) = 0;
         virtual void close() = 0;
         virtual void hideApplicationWindow() = 0;
         // The window that had the foreground, which the dialog keeps disabled while it is open;
@@ -50,11 +51,20 @@ public:
     void TrackBar1Change();
     void BitBtn1Click();
     void BitBtn2Click();
-    void Timer1Timer();
     void drawCredits();
+    // The frame-rate overlay in the lower-left corner, from now on.
+    void setShowFrameRate(bool show) { clock.setShowFrameRate(show); }
+
+    // The track bar's range and steps.
+    static constexpr int minimumMoons = 1;
+    static constexpr int maximumMoons = 250;
+    static constexpr int pageStep = 50;
+    static constexpr int tickEvery = 50;
 
     std::intptr_t foregroundWindow = 0;
     std::unique_ptr<TOrvane> scene;
+    // Draws the preview's frames and the credits; OK and Cancel stop it.
+    FrameClock clock;
 
 private:
     View& view;

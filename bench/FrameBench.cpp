@@ -39,7 +39,7 @@ struct Scene {
         platform.useUserStandIn = false;
         platform.exePath = "/nonexistent/orvane";
         platform.instructions = instructions;
-        scene = std::make_unique<TOrvane>(&image, false, platform);
+        scene = std::make_unique<TOrvane>(&image, platform);
         RandSeed(20261216);
         scene->setMoonCount(c.moons);
         scene->layoutMoons();

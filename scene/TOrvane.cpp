@@ -1,6 +1,5 @@
 #include "TOrvane.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -15,23 +14,16 @@ constexpr double sunDepthSwing = 500; // the sun's depth runs from -500 to 500
 constexpr int sunEdgeMargin = 10;     // the sun turns this many pixels short of each edge
 } // namespace
 
-TOrvane::TOrvane(ImageControl* image, bool timerEnabled, Platform& platform)
-    : image(image), platform(platform) {
+TOrvane::TOrvane(ImageControl* image, Platform& platform) : image(image), platform(platform) {
     findSettingsPath();
     loadSettings();
     Randomize();
     antiAliasing = std::make_unique<TAntiAliasing>(image, 0, platform.processorCount(),
                                                    platform.instructionSet());
-    timer =
-        platform.createTimer(std::chrono::milliseconds(frameIntervalMs), [this] { timerTick(); });
-    timer->setEnabled(timerEnabled);
     layoutMoons();
 }
 
-// The timer goes first, so that no tick can reach a scene that is being taken apart.
-TOrvane::~TOrvane() {
-    timer.reset();
-}
+TOrvane::~TOrvane() = default;
 
 void TOrvane::step() {
     const double hw = width / 2;

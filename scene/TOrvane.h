@@ -8,7 +8,6 @@
 #include "../platform/ImageControl.h"
 #include "../platform/Platform.h"
 #include "../platform/TThread.h"
-#include "../platform/Timer.h"
 
 namespace rebuild {
 struct MoonTable;
@@ -18,7 +17,8 @@ struct MoonTable;
 // scene moves the sun of all of them. Starts at 0.0, grows by 0.05 a frame, never wraps.
 extern double sunAngle;
 
-// The scene: moons, sun, per-pixel buffers and settings, drawn into one image control.
+// The scene: moons, sun, per-pixel buffers and settings, drawn into one image control. It draws
+// a frame when told to (step); what tells it, and when, is the window's frame clock.
 //
 // The moons stand still between layouts, so everything about them that does not depend on the
 // sun is computed once per layout into the per-pixel buffers; a frame then only lights each
@@ -57,9 +57,8 @@ public:
     // forty times what the settings dialog offers, so that such a file cannot exhaust memory.
     static constexpr std::int32_t maximumMoonCount = 10000;
     static constexpr std::int32_t defaultMoonCount = 100;
-    static constexpr int frameIntervalMs = 40;
 
-    TOrvane(ImageControl* image, bool timerEnabled, Platform& platform);
+    TOrvane(ImageControl* image, Platform& platform);
     ~TOrvane();
     TOrvane(const TOrvane&) = delete;
     TOrvane& operator=(const TOrvane&) = delete;
@@ -71,7 +70,6 @@ public:
 
     void layoutMoons();
     void step();
-    void timerTick() { step(); }
     void loadSettings();
     void saveSettings();
 
@@ -89,7 +87,6 @@ public:
     std::string settingsPath;
     std::unique_ptr<TAntiAliasing> antiAliasing;
     ImageControl* image;
-    std::unique_ptr<Timer> timer;
     std::vector<std::unique_ptr<COrvane>> moons;
     std::vector<CVector3D> pixelCentre;
     std::vector<CVector3D> pixelNormal;

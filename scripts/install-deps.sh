@@ -10,7 +10,7 @@ set -euo pipefail
 declare -A groups=(
     [core]="build-essential cmake pkg-config libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev"
     [checks]="clang libclang-rt-14-dev"
-    [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
+    [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
 )
 

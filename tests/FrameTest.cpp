@@ -80,25 +80,14 @@ TEST(Frame, EveryFrameStartsBlackAndSunOnlyAddsItsMarker) {
     EXPECT_LE(differing, 5);
 }
 
-TEST(Frame, DialogSceneDrawsOnlyWhenStepped) {
+TEST(Frame, SceneDrawsOnlyWhenStepped) {
     SceneFixture f(50, 40);
     TOrvane& scene = f.make(10, 4);
     const int before = f.image.invalidations;
     f.platform.fireDueTimers(std::chrono::steady_clock::now() + std::chrono::hours(1));
-    EXPECT_EQ(f.image.invalidations, before) << "timer disabled: no frame";
+    EXPECT_EQ(f.image.invalidations, before) << "the scene has no clock of its own";
     scene.step();
     EXPECT_EQ(f.image.invalidations, before + 1);
-}
-
-TEST(Frame, EnabledTimerDrawsAFramePerTick) {
-    SceneFixture f(50, 40);
-    TOrvane scene(&f.image, true, f.platform);
-    const double angle = sunAngle;
-    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    f.platform.fireDueTimers(later);
-    f.platform.fireDueTimers(later); // the same moment again: no second tick is due
-    EXPECT_EQ(f.image.invalidations, 1);
-    EXPECT_DOUBLE_EQ(sunAngle, angle + 0.05);
 }
 
 namespace {

@@ -55,7 +55,7 @@ struct SceneFixture {
 
     // Makes the scene; lays out `moons` moons from `seed` when a count is given.
     TOrvane& make(int moons = -1, std::uint64_t seed = 1) {
-        scene = std::make_unique<TOrvane>(&image, false, platform);
+        scene = std::make_unique<TOrvane>(&image, platform);
         if (moons >= 0) {
             RandSeed(seed);
             scene->setMoonCount(moons);

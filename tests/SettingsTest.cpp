@@ -32,7 +32,7 @@ public:
 struct SettingsFixture {
     SettingsFixture() : image(20, 20) { isolate(platform, folder, 1); }
     TOrvane& make() {
-        scene = std::make_unique<TOrvane>(&image, false, platform);
+        scene = std::make_unique<TOrvane>(&image, platform);
         return *scene;
     }
     std::string besideExecutable() const { return folder.file("Orvane.ini"); }
@@ -212,6 +212,6 @@ TEST(Settings, ExecutableInADriveRootGetsOneBackslash) {
     platform.useUserStandIn = false;
     platform.exePath = "C:\\Orvane.scr";
     HeadlessImage image(10, 10);
-    TOrvane scene(&image, false, platform);
+    TOrvane scene(&image, platform);
     EXPECT_EQ(scene.settingsPath, "C:\\Orvane.ini");
 }

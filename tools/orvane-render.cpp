@@ -74,7 +74,7 @@ int render(const RenderOptions& options) {
         platform.processors = *options.threads;
     HeadlessImage image(given ? given->width : options.width,
                         given ? given->height : options.height);
-    TOrvane scene(&image, false, platform);
+    TOrvane scene(&image, platform);
 
     if (given) {
         // The moons as given, in file order: no layout, so no random numbers.

@@ -6,12 +6,6 @@
 
 #include "X11Host.h"
 
-namespace {
-constexpr int designWidth = 193; // the size it runs at on its own, without a host
-constexpr int designHeight = 144;
-constexpr int hostCheckMs = 250; // how soon a vanished host is noticed
-} // namespace
-
 PreviewWindow::PreviewWindow(Platform& platform, std::string host, ErrorReporter report)
     : QWidget(nullptr, Qt::FramelessWindowHint), report(std::move(report)),
       systemPlatform(platform), picture(new QtImage(this)), behaviour(*this, std::move(host)) {
@@ -20,9 +14,10 @@ PreviewWindow::PreviewWindow(Platform& platform, std::string host, ErrorReporter
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    resize(designWidth, designHeight);
+    resize(TForm2::designWidth, TForm2::designHeight);
     picture->setGeometry(rect());
     guarded(this->report, [this] { behaviour.FormCreate(); });
+    sight.watch();
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -39,18 +34,20 @@ void PreviewWindow::setParentWindow(long long host) {
     move(0, 0);
 }
 
+// X11 has no message that asks a child to close: the host's end is seen by looking, at every
+// look of the frame clock, and its resizes are followed on the way.
 void PreviewWindow::watchHost(long long host) {
-    // X11 has no message that asks a child to close: the host's end is seen by looking, and
-    // its resizes are followed on the way.
-    hostWatch.setInterval(hostCheckMs);
-    connect(&hostWatch, &QTimer::timeout, this, [this, host] {
-        const auto size = x11Host::windowSize(static_cast<unsigned long>(host));
-        if (!size)
-            guarded(report, [this] { behaviour.hostAsksToClose(); });
-        else if (size->first != width() || size->second != height())
-            setClientSize(size->first, size->second);
-    });
-    hostWatch.start();
+    watchedHost = static_cast<unsigned long>(host);
+}
+
+void PreviewWindow::checkHost() {
+    if (!watchedHost)
+        return;
+    const auto size = x11Host::windowSize(watchedHost);
+    if (!size)
+        guarded(report, [this] { behaviour.hostAsksToClose(); });
+    else if (size->first != width() || size->second != height())
+        setClientSize(size->first, size->second);
 }
 
 std::pair<int, int> PreviewWindow::hostSize(long long host) {

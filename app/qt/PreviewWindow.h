@@ -1,11 +1,11 @@
 #pragma once
-#include <QTimer>
 #include <QCoreApplication>
 #include <QWidget>
 
 #include <string>
 
 #include "ErrorBox.h"
+#include "X11Visibility.h"
 #include "app/TForm2.h"
 #include "platform/qt/QtImage.h"
 
@@ -18,6 +18,8 @@ public:
     ~PreviewWindow() override;
 
     TForm2& form() { return behaviour; }
+    // The frame-rate overlay in the lower-left corner.
+    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -29,6 +31,8 @@ private:
     void setParentWindow(long long host) override;
     void watchHost(long long host) override;
     std::pair<int, int> hostSize(long long host) override;
+    // At every look of the clock: ends the preview when its host is gone, follows its size.
+    void checkHost();
     void setClientSize(int width, int height) override;
     void hideApplicationWindow() override {}
     // Queued, so that a close asked for while the window is being made still ends the loop.
@@ -45,6 +49,7 @@ private:
     ErrorReporter report;
     Platform& systemPlatform;
     QtImage* picture;
-    QTimer hostWatch;
+    unsigned long watchedHost = 0;
     TForm2 behaviour;
+    X11Visibility sight{*this, behaviour.clock, [this] { checkHost(); }};
 };

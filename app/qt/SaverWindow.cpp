@@ -50,6 +50,7 @@ void SaverWindow::coverAllScreens() {
 
 void SaverWindow::start() {
     show();
+    sight.watch();
     raise();
     activateWindow();
     grabKeyboard();

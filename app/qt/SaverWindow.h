@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "ErrorBox.h"
+#include "X11Visibility.h"
 #include "app/TForm1.h"
 #include "platform/qt/QtImage.h"
 
@@ -17,6 +18,8 @@ public:
     void start();
 
     TForm1& form() { return behaviour; }
+    // The frame-rate overlay in the lower-left corner.
+    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -40,4 +43,5 @@ private:
     Platform& systemPlatform;
     QtImage* picture;
     TForm1 behaviour{*this};
+    X11Visibility sight{*this, behaviour.clock};
 };

@@ -15,7 +15,6 @@
 namespace {
 constexpr int clientWidth = 353;
 constexpr int clientHeight = 393;
-constexpr int frameIntervalMs = 40;
 
 QFrame* sunkenPanel(QWidget* parent, const QRect& bounds) {
     auto* panel = new QFrame(parent);
@@ -58,11 +57,11 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
     checkBox1->setGeometry(9, 80, 97 + 40, 17);
     trackBar1 = new QSlider(Qt::Horizontal, panel1);
     trackBar1->setGeometry(9, 30, 320, 43);
-    trackBar1->setRange(1, 250);
-    trackBar1->setValue(1);
-    trackBar1->setPageStep(50);
+    trackBar1->setRange(TForm3::minimumMoons, TForm3::maximumMoons);
+    trackBar1->setValue(TForm3::minimumMoons);
+    trackBar1->setPageStep(TForm3::pageStep);
     trackBar1->setSingleStep(1);
-    trackBar1->setTickInterval(50);
+    trackBar1->setTickInterval(TForm3::tickEvery);
     trackBar1->setTickPosition(QSlider::TicksBothSides);
     setTabOrder(bitBtn1, bitBtn2);
     setTabOrder(bitBtn2, checkBox1);
@@ -76,13 +75,7 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
             [this] { guarded(this->report, [this] { behaviour.CheckBox1Click(); }); });
     connect(trackBar1, &QSlider::valueChanged, this,
             [this] { guarded(this->report, [this] { behaviour.TrackBar1Change(); }); });
-    timer1.setInterval(frameIntervalMs);
-    timer1.setTimerType(Qt::PreciseTimer);
-    connect(&timer1, &QTimer::timeout, this,
-            [this] { guarded(this->report, [this] { behaviour.Timer1Timer(); }); });
-
     guarded(this->report, [this] { behaviour.FormCreate(); });
-    timer1.start();
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -99,6 +92,7 @@ void SettingsDialog::reject() {
 
 void SettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    sight.watch();
     guarded(report, [this] { behaviour.FormShow(); });
 }
 
@@ -113,13 +107,6 @@ bool SettingsDialog::checkBoxChecked() const {
 }
 void SettingsDialog::setCheckBoxChecked(bool checked) {
     checkBox1->setChecked(checked);
-}
-
-void SettingsDialog::setTimerEnabled(bool enabled) {
-    if (enabled)
-        timer1.start();
-    else
-        timer1.stop();
 }
 
 void SettingsDialog::close() {

@@ -1,8 +1,8 @@
 #pragma once
 #include <QDialog>
-#include <QTimer>
 
 #include "ErrorBox.h"
+#include "X11Visibility.h"
 #include "app/TForm3.h"
 #include "platform/qt/QtImage.h"
 
@@ -22,7 +22,8 @@ public:
     QPushButton* okButton() const { return bitBtn1; }
     QPushButton* cancelButton() const { return bitBtn2; }
     QtImage* preview() const { return image1; }
-    QTimer& timer() { return timer1; }
+    // The frame-rate overlay in the preview's lower-left corner.
+    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
     // Esc and the title bar's close button: close without saving.
     void reject() override;
@@ -37,7 +38,6 @@ private:
     void setTrackBarPosition(int position) override;
     bool checkBoxChecked() const override;
     void setCheckBoxChecked(bool checked) override;
-    void setTimerEnabled(bool enabled) override;
     void close() override;
     void hideApplicationWindow() override {}
     // X11 lets no client disable another's window: there is no foreground window to hold.
@@ -53,6 +53,6 @@ private:
     QtImage* image1;
     QCheckBox* checkBox1;
     QSlider* trackBar1;
-    QTimer timer1;
     TForm3 behaviour{*this};
+    X11Visibility sight{*this, behaviour.clock};
 };

@@ -5,14 +5,12 @@
 
 #include <cstdlib>
 
-namespace {
+namespace x11Host {
+
 xcb_connection_t* connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
-} // namespace
-
-namespace x11Host {
 
 std::optional<std::pair<int, int>> windowSize(unsigned long window) {
     xcb_connection_t* c = connection();

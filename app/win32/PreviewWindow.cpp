@@ -4,10 +4,6 @@
 
 namespace {
 constexpr const wchar_t* className = L"OrvanePreview";
-constexpr int designWidth = 193; // the size it runs at on its own, without a host
-constexpr int designHeight = 144;
-constexpr UINT_PTR hostCheck = 1;
-constexpr UINT hostCheckMs = 250; // how soon a vanished host is noticed
 
 HWND windowOf(long long number) {
     return reinterpret_cast<HWND>(static_cast<INT_PTR>(number));
@@ -18,9 +14,11 @@ PreviewWindow::PreviewWindow(Platform& platform, std::string hostArgument, Error
     : system(platform), report(std::move(report)), behaviour(*this, std::move(hostArgument)) {
     registerWindowClass(className, &ownedWindowProcedure<PreviewWindow>,
                         LoadCursorW(nullptr, IDC_ARROW));
+    behaviour.clock.setLook([this] { lookAtHost(); });
     // Made on its own at its design size; FormCreate moves it into its host.
-    CreateWindowExW(0, className, L"Orvane", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, designWidth,
-                    designHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    CreateWindowExW(0, className, L"Orvane", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                    TForm2::designWidth, TForm2::designHeight, nullptr, nullptr,
+                    GetModuleHandleW(nullptr), this);
     if (!handle)
         throw std::runtime_error("The preview's window could not be made.");
     ShowWindow(handle, SW_SHOWNA);
@@ -38,8 +36,18 @@ void PreviewWindow::setParentWindow(long long number) {
     host = parent;
 }
 
-void PreviewWindow::watchHost(long long) {
-    SetTimer(handle, hostCheck, hostCheckMs, nullptr);
+// The frame clock's looks watch the host (lookAtHost).
+void PreviewWindow::watchHost(long long) {}
+
+void PreviewWindow::lookAtHost() {
+    if (!host)
+        return;
+    if (!IsWindow(host)) {
+        guarded(report, [this] { behaviour.hostAsksToClose(); });
+        return;
+    }
+    // Hidden: this window or one above it lacks the visible style. Minimised: the top window.
+    behaviour.clock.setVisible(IsWindowVisible(handle) && !IsIconic(GetAncestor(host, GA_ROOT)));
 }
 
 std::pair<int, int> PreviewWindow::hostSize(long long number) {
@@ -59,7 +67,6 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         guarded(report, [this] { behaviour.FormCreate(); });
         return 0;
     case WM_DESTROY: // also when the host is destroyed, which takes its children with it
-        KillTimer(handle, hostCheck);
         guarded(report, [this] { behaviour.FormDestroy(); });
         PostQuitMessage(0);
         return 0;
@@ -69,14 +76,14 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND: // whatever the command: the host wants the preview gone
         guarded(report, [this] { behaviour.hostAsksToClose(); });
         return 0;
-    case WM_TIMER:
-        if (wParam == hostCheck && host && !IsWindow(host))
-            guarded(report, [this] { behaviour.hostAsksToClose(); });
-        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
         paintPicture(handle, picture);
+        // A host shown or restored again has the preview painted: draw again at once rather
+        // than at the next look.
+        if (!behaviour.clock.ticking())
+            lookAtHost();
         return 0;
     default:
         return DefWindowProcW(handle, message, wParam, lParam);

@@ -8,7 +8,8 @@
 #include "platform/win32/Win32Image.h"
 
 // The preview on Windows: a child of the window whose handle the system gives, filling it. It
-// ends on any system command, and when its host goes away.
+// ends on any system command, and when its host goes away; it draws nothing while its host is
+// hidden or minimised.
 class PreviewWindow : private TForm2::View {
 public:
     PreviewWindow(Platform& platform, std::string host, ErrorReporter report);
@@ -20,6 +21,8 @@ public:
         picture.attach(window);
     }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The frame-rate overlay in the lower-left corner.
+    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 private:
     ImageControl& image() override { return picture; }
@@ -30,6 +33,8 @@ private:
     void setClientSize(int width, int height) override;
     void hideApplicationWindow() override {}
     void close() override { PostMessageW(handle, WM_CLOSE, 0, 0); }
+    // At every look of the frame clock: whether the host is still there, and shown.
+    void lookAtHost();
 
     Platform& system;
     ErrorReporter report;

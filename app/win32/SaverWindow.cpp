@@ -1,5 +1,6 @@
 #include "SaverWindow.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -30,6 +31,17 @@ void SaverWindow::setScreenSaverRunning(bool running) {
     SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, running ? 1 : 0, nullptr, 0);
 }
 
+// The console's display: 0 off, 1 on, 2 dimmed (still seen). Registering sends the current
+// state at once, and every change after it.
+void SaverWindow::displayStateChanged(const POWERBROADCAST_SETTING& setting) {
+    if (!IsEqualGUID(setting.PowerSetting, GUID_CONSOLE_DISPLAY_STATE) ||
+        setting.DataLength < sizeof(DWORD))
+        return;
+    DWORD state = 0;
+    std::memcpy(&state, setting.Data, sizeof(state));
+    behaviour.clock.setDisplayOn(state != 0);
+}
+
 void SaverWindow::coverVirtualScreen() {
     const RECT screen = virtualScreen();
     SetWindowPos(handle, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
@@ -40,8 +52,16 @@ LRESULT SaverWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         guarded(report, [this] { behaviour.FormCreate(); });
+        displayNotification = RegisterPowerSettingNotification(handle, &GUID_CONSOLE_DISPLAY_STATE,
+                                                               DEVICE_NOTIFY_WINDOW_HANDLE);
         return 0;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_POWERSETTINGCHANGE && lParam)
+            displayStateChanged(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam));
+        return TRUE;
     case WM_DESTROY:
+        if (displayNotification)
+            UnregisterPowerSettingNotification(displayNotification);
         guarded(report, [this] { behaviour.FormDestroy(); });
         PostQuitMessage(0);
         return 0;

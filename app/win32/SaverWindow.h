@@ -7,6 +7,7 @@
 
 // The saver on Windows: one borderless, black, topmost window over the whole virtual screen,
 // every monitor of it (whose origin may be left of or above the primary one), with no pointer.
+// It draws nothing while the system reports the display turned off.
 class SaverWindow : private TForm1::View {
 public:
     SaverWindow(Platform& platform, ErrorReporter report);
@@ -18,9 +19,12 @@ public:
         picture.attach(window);
     }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The frame-rate overlay in the lower-left corner.
+    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 private:
     void coverVirtualScreen();
+    void displayStateChanged(const POWERBROADCAST_SETTING& setting);
 
     ImageControl& image() override { return picture; }
     Platform& platform() override { return system; }
@@ -33,4 +37,5 @@ private:
     Win32Image picture;
     TForm1 behaviour{*this};
     HWND handle = nullptr;
+    HPOWERNOTIFY displayNotification = nullptr;
 };

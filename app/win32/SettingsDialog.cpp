@@ -11,9 +11,7 @@
 
 namespace {
 constexpr const wchar_t* pictureClass = L"OrvanePicture";
-constexpr UINT_PTR frameTimer = 1;
-constexpr UINT frameIntervalMs = 40;
-constexpr int minimumMoons = 1, maximumMoons = 250, pageStep = 50, tickEvery = 50;
+constexpr int minimumMoons = TForm3::minimumMoons, maximumMoons = TForm3::maximumMoons;
 
 UINT dpiOf(HWND window) {
     const UINT dpi = GetDpiForWindow(window);
@@ -81,9 +79,9 @@ void SettingsDialog::initialise() {
     trackBar = GetDlgItem(dialog, IDC_MOONS);
     SendMessageW(trackBar, TBM_SETRANGEMIN, FALSE, minimumMoons);
     SendMessageW(trackBar, TBM_SETRANGEMAX, FALSE, maximumMoons);
-    SendMessageW(trackBar, TBM_SETPAGESIZE, 0, pageStep);
+    SendMessageW(trackBar, TBM_SETPAGESIZE, 0, TForm3::pageStep);
     SendMessageW(trackBar, TBM_SETLINESIZE, 0, 1);
-    SendMessageW(trackBar, TBM_SETTICFREQ, tickEvery, 0);
+    SendMessageW(trackBar, TBM_SETTICFREQ, TForm3::tickEvery, 0);
     SendMessageW(trackBar, TBM_SETPOS, TRUE, minimumMoons);
     shownPosition = minimumMoons;
 
@@ -95,7 +93,6 @@ void SettingsDialog::initialise() {
                         reinterpret_cast<LPARAM>(cancelGlyph));
 
     guarded(report, [this] { behaviour.FormCreate(); });
-    SetTimer(dialog, frameTimer, frameIntervalMs, nullptr);
 
     // Centred on the screen that it opens on.
     RECT bounds{};
@@ -112,10 +109,6 @@ void SettingsDialog::initialise() {
 
 INT_PTR SettingsDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_TIMER:
-        if (wParam == frameTimer)
-            guarded(report, [this] { behaviour.Timer1Timer(); });
-        return TRUE;
     case WM_HSCROLL:
         if (reinterpret_cast<HWND>(lParam) == trackBar && trackBarPosition() != shownPosition) {
             shownPosition = trackBarPosition();
@@ -137,7 +130,6 @@ INT_PTR SettingsDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         }
         return FALSE;
     case WM_DESTROY:
-        KillTimer(dialog, frameTimer);
         guarded(report, [this] { behaviour.FormDestroy(); });
         PostQuitMessage(0);
         return TRUE;
@@ -170,13 +162,6 @@ void SettingsDialog::setCheckBoxChecked(bool checked) {
         return;
     CheckDlgButton(dialog, IDC_SHOW_SUN, checked ? BST_CHECKED : BST_UNCHECKED);
     behaviour.CheckBox1Click();
-}
-
-void SettingsDialog::setTimerEnabled(bool enabled) {
-    if (enabled)
-        SetTimer(dialog, frameTimer, frameIntervalMs, nullptr);
-    else
-        KillTimer(dialog, frameTimer);
 }
 
 std::intptr_t SettingsDialog::foregroundWindow() {

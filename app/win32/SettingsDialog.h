@@ -12,6 +12,8 @@ public:
     SettingsDialog(Platform& platform, ErrorReporter report);
     ~SettingsDialog() override;
     HWND window() const { return dialog; }
+    // The frame-rate overlay in the preview's lower-left corner.
+    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 private:
     static INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam,
@@ -27,7 +29,6 @@ private:
     void setTrackBarPosition(int position) override;
     bool checkBoxChecked() const override;
     void setCheckBoxChecked(bool checked) override;
-    void setTimerEnabled(bool enabled) override;
     void close() override { DestroyWindow(dialog); }
     void hideApplicationWindow() override {}
     std::intptr_t foregroundWindow() override;

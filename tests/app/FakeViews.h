@@ -64,7 +64,8 @@ struct FakeDialogView : TForm3::View {
     Platform& platform() override { return system; }
     int trackBarPosition() const override { return position; }
     void setTrackBarPosition(int value) override {
-        value = std::clamp(value, 1, 250); // as a track bar pulls a position into range
+        // as a track bar pulls a position into range
+        value = std::clamp(value, TForm3::minimumMoons, TForm3::maximumMoons);
         if (value == position)
             return;
         position = value;
@@ -78,7 +79,6 @@ struct FakeDialogView : TForm3::View {
         checked = value;
         form->CheckBox1Click();
     }
-    void setTimerEnabled(bool enabled) override { timerEnabled = enabled; }
     void close() override { ++closes; }
     void hideApplicationWindow() override {}
     std::intptr_t foregroundWindow() override { return foreground; }
@@ -104,7 +104,6 @@ struct FakeDialogView : TForm3::View {
     int position = 1;
     int trackBarChanges = 0;
     bool checked = false;
-    bool timerEnabled = true;
     int closes = 0;
     std::intptr_t foreground = 0;
     std::vector<std::string> calls;

@@ -42,7 +42,7 @@ TEST(SaverWindow, TellsTheSystemWhileItRunsAndLaysOutOnResize) {
         TForm1 form(view);
         form.FormCreate();
         ASSERT_TRUE(form.scene);
-        EXPECT_TRUE(form.scene->timer->enabled()) << "the saver's scene drives itself";
+        EXPECT_TRUE(form.clock.ticking()) << "the saver draws from the start";
         EXPECT_EQ(view.runningFlags, std::vector<bool>{true});
         view.picture.resize(120, 90);
         form.FormResize();
@@ -125,7 +125,7 @@ TEST_F(DialogTest, StoredCountsAreBroughtInThroughTheControls) {
         EXPECT_EQ(v.trackBarChanges, c.changes) << testing::PrintToString(c.stored);
         EXPECT_EQ(v.checked, c.sun);
         EXPECT_EQ(f.scene->getShowSun(), c.sun);
-        EXPECT_FALSE(f.scene->timer->enabled()) << "the dialog's own timer drives the frames";
+        EXPECT_TRUE(f.clock.ticking());
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(DialogTest, OkSavesWhatThePreviewShows) {
     EXPECT_EQ(form.scene->getMoonCount(), 37);
     EXPECT_FALSE(form.scene->getShowSun());
     form.BitBtn1Click();
-    EXPECT_FALSE(view.timerEnabled);
+    EXPECT_FALSE(form.clock.ticking());
     EXPECT_EQ(view.closes, 1);
     EXPECT_EQ(readBytes(settingsFile()), std::string("\x25\x00\x00\x00\x00", 5));
 }
@@ -152,7 +152,7 @@ TEST_F(DialogTest, CancelWritesNothing) {
     form.FormCreate();
     view.setTrackBarPosition(200);
     form.BitBtn2Click();
-    EXPECT_FALSE(view.timerEnabled);
+    EXPECT_FALSE(form.clock.ticking());
     EXPECT_EQ(view.closes, 1);
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }
@@ -161,7 +161,7 @@ TEST_F(DialogTest, FailedSaveLeavesTheDialogOpenWithItsTimerStopped) {
     form.FormCreate();
     std::filesystem::create_directories(settingsFile()); // a folder in the file's place
     EXPECT_THROW(form.BitBtn1Click(), std::runtime_error);
-    EXPECT_FALSE(view.timerEnabled);
+    EXPECT_FALSE(form.clock.ticking());
     EXPECT_EQ(view.closes, 0);
 }
 
@@ -193,7 +193,7 @@ TEST_F(DialogTest, ForegroundWindowIsHeldWhileTheDialogLives) {
 TEST_F(DialogTest, EveryTickDrawsAFrameThenTheCredits) {
     form.FormCreate();
     const int repaints = view.picture.invalidations;
-    form.Timer1Timer();
+    form.clock.tick();
     EXPECT_EQ(view.picture.invalidations, repaints + 1);
     ASSERT_EQ(view.texts.size(), 6u);
     EXPECT_EQ(view.texts[0].text, "Orvane");
@@ -207,6 +207,6 @@ TEST_F(DialogTest, EveryTickDrawsAFrameThenTheCredits) {
     }
     EXPECT_EQ(view.texts[5].font.name, "MS Sans Serif");
     EXPECT_EQ(view.texts[5].font.points, 9);
-    form.Timer1Timer();
+    form.clock.tick();
     EXPECT_EQ(view.texts.size(), 12u) << "the same overlay on every frame";
 }

@@ -1,5 +1,7 @@
 // A stand-in for the system's screen-saver settings: a plain window whose number it prints,
-// for the preview to draw in.
+// for the preview to draw in. Placed at 60,60 unless told where; placed over another window, it
+// serves to cover that one.
+//   preview_host [WIDTH HEIGHT [X Y]]
 #include <QApplication>
 #include <QWidget>
 
@@ -9,8 +11,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget host;
     host.setWindowTitle("Preview host");
-    host.setGeometry(60, 60, argc > 1 ? std::atoi(argv[1]) : 320,
-                     argc > 2 ? std::atoi(argv[2]) : 240);
+    host.setGeometry(argc > 4 ? std::atoi(argv[3]) : 60, argc > 4 ? std::atoi(argv[4]) : 60,
+                     argc > 1 ? std::atoi(argv[1]) : 320, argc > 2 ? std::atoi(argv[2]) : 240);
     QPalette grey = host.palette();
     grey.setColor(QPalette::Window, Qt::darkGray);
     host.setPalette(grey);

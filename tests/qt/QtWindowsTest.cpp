@@ -67,7 +67,7 @@ TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     EXPECT_EQ(dialog.cancelButton()->text(), "Cancel");
     EXPECT_FALSE(dialog.okButton()->icon().isNull());
     EXPECT_EQ(dialog.okButton()->geometry(), QRect(160, 359, 89, 26));
-    EXPECT_TRUE(dialog.timer().isActive());
+    EXPECT_TRUE(dialog.form().clock.ticking());
     EXPECT_TRUE(errors.messages.empty());
 }
 
@@ -79,7 +79,7 @@ TEST_F(SettingsDialogQt, EnterSavesAndEscDoesNot) {
         dialog.checkBox()->setChecked(false);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_FALSE(dialog.timer().isActive());
+        EXPECT_FALSE(dialog.form().clock.ticking());
     }
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     {
@@ -111,18 +111,41 @@ TEST_F(SettingsDialogQt, FailedSaveIsReportedAndTheDialogStays) {
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_NE(errors.messages[0].find("Orvane.ini"), std::string::npos);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.timer().isActive());
+    EXPECT_FALSE(dialog.form().clock.ticking());
 }
 
 TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {
     SettingsDialog dialog(platform, errors.reporter());
-    dialog.form().Timer1Timer();
+    dialog.form().clock.tick();
     const QImage picture = dialog.preview()->picture();
     int white = 0;
     for (int y = 14; y < 40; ++y)
         for (int x = 100; x < 235; ++x)
             white += (picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
     EXPECT_GT(white, 30) << "the title is written over the picture";
+}
+
+// The overlay's white text, in the lowest three lines of the picture's left side.
+static int whiteInLowerLeft(const QImage& picture) {
+    int white = 0;
+    for (int y = picture.height() - 30; y < picture.height(); ++y)
+        for (int x = 0; x < 80; ++x)
+            white += (picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    return white;
+}
+
+TEST_F(SettingsDialogQt, FrameRateOverlayOnlyWhenAskedFor) {
+    std::ofstream(settingsFile(), std::ios::binary)
+        << std::string("\x00\x00\x00\x00\x00", 5); // no moons, no sun: a black picture
+    for (bool show : {false, true}) {
+        SettingsDialog dialog(platform, errors.reporter());
+        dialog.setShowFrameRate(show);
+        dialog.form().clock.tick();
+        if (show)
+            EXPECT_GT(whiteInLowerLeft(dialog.preview()->picture()), 40);
+        else
+            EXPECT_EQ(whiteInLowerLeft(dialog.preview()->picture()), 0);
+    }
 }
 
 TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {

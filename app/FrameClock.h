@@ -1,0 +1,91 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "DisplayPower.h"
+#include "FrameRate.h"
+#include "platform/ImageControl.h"
+#include "platform/Platform.h"
+
+// The one clock that drives a window's frames, in every window and on every toolkit: each tick
+// draws the scene's frame, then what the window draws over the picture, then, when asked for,
+// the frame-rate overlay.
+//
+// It ticks only while the window can be seen and its display is lit. Otherwise its frame timer
+// is stopped, not skipping ticks: the process then wakes at most once a second, to look whether
+// the window can be seen again (where nothing tells it so). The shells tell it what they learn
+// from the window system; the clock decides.
+//
+// Ticks come from the platform's timer, on the GUI thread, and never queue up behind a slow
+// frame: a frame that takes longer than the interval lowers the frame rate.
+class FrameClock {
+public:
+    static constexpr std::chrono::milliseconds frameInterval{40};
+    // How often the shell's look runs while frames are drawn (a vanished host window is noticed
+    // this soon), and while they are not: the process's only wake-ups then.
+    static constexpr std::chrono::milliseconds lookInterval{250};
+    static constexpr std::chrono::milliseconds idleLookInterval{1000};
+
+    using Action = std::function<void()>;
+
+    // A moment as the frame-rate overlay measures it: the wall clock, and the processor time
+    // that the process has used so far.
+    struct Moment {
+        FrameRate::Clock::time_point wall;
+        FrameRate::Duration processor;
+    };
+    static Moment now();
+
+    FrameClock() = default;
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    // Starts the ticks on the platform's timers: `frame` draws the scene's frame into `picture`
+    // and `over` (may be empty) draws over it. Until stop(), or until the clock is destroyed.
+    void start(Platform& platform, ImageControl& picture, Action frame, Action over = {});
+    // No more ticks or looks: the window wants no more frames.
+    void stop();
+
+    // What the shell knows: whether the window can be seen (mapped, not covered, its host shown)
+    // and whether its display is lit. Both start true.
+    void setVisible(bool visible);
+    void setDisplayOn(bool on);
+
+    // Asked at every look: whether the display is lit, for systems that only answer when asked.
+    void watchDisplayPower(DisplayPower* power);
+    // Runs at every look, for what the shell can only learn by asking (its host's state).
+    void setLook(Action look);
+
+    void setShowFrameRate(bool show) { showFrameRate = show; }
+    // Where the frame-rate overlay reads the time; tests put a fake clock here.
+    std::function<Moment()> clock = &FrameClock::now;
+
+    // One tick: the frame, what goes over it and the overlay. The frame timer calls it.
+    void tick();
+    // One look: the display's power, then the shell's look. The look timers call it.
+    void look();
+
+    bool ticking() const;
+    bool looking() const;
+    bool visible() const { return windowVisible; }
+    bool displayOn() const { return displayLit; }
+    const FrameRate& frameRate() const { return rate; }
+
+private:
+    void update();
+
+    std::unique_ptr<Timer> frameTimer;
+    std::unique_ptr<Timer> lookTimer;
+    std::unique_ptr<Timer> idleLookTimer;
+    ImageControl* picture = nullptr;
+    Action frame;
+    Action over;
+    Action shellLook;
+    DisplayPower* power = nullptr;
+    bool windowVisible = true;
+    bool displayLit = true;
+    bool showFrameRate = false;
+    bool stopped = false;
+    FrameRate rate;
+};

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# No frames that nobody sees: the Linux program's processor time, in real windows on a virtual X
+# server, while its window is covered or unmapped (its own, or its host's) against while it is
+# seen; and the frames come back after. Also the frame-rate overlay in a screenshot.
+#   pause_test.sh ORVANE PREVIEW_HOST
+set -u
+orvane=$1
+host=$2
+work=$(mktemp -d)
+display=:$((80 + RANDOM % 9))
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../lib/window_checks.sh"
+start_xvfb
+pids+=($xvfb)
+
+cp "$orvane" "$work/orvane"
+orvane=$work/orvane
+
+# Processor time (user + system, in clock ticks of 10 ms) that the process uses in 3 seconds.
+ticks_in_3s() {
+    local before after
+    before=$(awk '{ print $14 + $15 }' "/proc/$1/stat")
+    sleep 3
+    after=$(awk '{ print $14 + $15 }' "/proc/$1/stat")
+    echo $((after - before))
+}
+# Idle: at most 3 ticks (30 ms) in 3 s, against tens while drawing.
+idle() { test "$1" -le 3; }
+busy() { test "$1" -ge 8; }
+# Starts a window of PREVIEW_HOST with the given size and place; its number goes into
+# $host_id and its process into $host_pid.
+open_host() {
+    local file=$work/host.$RANDOM
+    "$host" "$@" >"$file" &
+    host_pid=$!
+    pids+=($host_pid)
+    for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
+    host_id=$(cat "$file")
+}
+# True when two screenshots of the area, half a second apart, differ: frames are being drawn.
+moving() {
+    import -window root -crop "$1" "$work/a.png" 2>/dev/null
+    sleep 0.5
+    import -window root -crop "$1" "$work/b.png" 2>/dev/null
+    ! cmp -s <(convert "$work/a.png" rgb:-) <(convert "$work/b.png" rgb:-)
+}
+
+echo "-- the saver"
+check "this X server has no power management (DPMS): it counts as a lit display" \
+    bash -c '! xdpyinfo -queryExtensions | grep -q DPMS'
+"$orvane" /s >"$work/saver.log" 2>&1 &
+saver=$!
+pids+=($saver)
+share=$(wait_for_lit 0.05 20)
+check "it draws (lit share $share)" more_than "$share" 0.05
+sleep 1
+seen=$(ticks_in_3s "$saver")
+check "  seen: $seen ticks of processor time in 3 s" busy "$seen"
+
+open_host 1024 768 0 0
+sleep 1
+covered=$(ticks_in_3s "$saver")
+check "covered by another window: $covered ticks in 3 s" idle "$covered"
+kill "$host_pid"
+sleep 0.3
+check "  uncovered, the frames come back" moving 1024x768+0+0
+again=$(ticks_in_3s "$saver")
+check "  and use the processor again: $again ticks in 3 s" busy "$again"
+
+window=$(xdotool search --onlyvisible --name '^Orvane$' | head -n 1)
+xdotool windowunmap "$window"
+sleep 1
+unmapped=$(ticks_in_3s "$saver")
+check "unmapped: $unmapped ticks in 3 s" idle "$unmapped"
+xdotool windowmap "$window"
+sleep 0.3
+check "  mapped again, the frames come back" moving 1024x768+0+0
+kill "$saver"
+
+echo "-- a hack in another program's window"
+open_host 640 480
+"$orvane" -window-id "$host_id" >"$work/hack.log" 2>&1 &
+hack=$!
+pids+=($hack)
+sleep 2
+seen=$(ticks_in_3s "$hack")
+check "seen: $seen ticks in 3 s" busy "$seen"
+xdotool windowunmap "$host_id"
+sleep 1
+hidden=$(ticks_in_3s "$hack")
+check "its host unmapped: $hidden ticks in 3 s" idle "$hidden"
+xdotool windowmap "$host_id"
+sleep 0.3
+check "  host mapped again, the frames come back" moving 640x480+60+60
+kill "$hack" "$host_pid"
+
+echo "-- the frame-rate overlay"
+# A black picture (no moons, no sun), so that only the overlay can put white pixels there.
+printf '\x00\x00\x00\x00\x00' >"$work/Orvane.ini"
+# White pixels in the lower-left corner of the hack's window, with the given options.
+overlay_white() {
+    local pid
+    open_host 640 480
+    "$orvane" -window-id "$host_id" "$@" >"$work/overlay.log" 2>&1 &
+    pid=$!
+    sleep 2
+    import -window root -crop 100x40+60+500 "$work/corner.png" 2>/dev/null
+    kill "$pid" "$host_pid"
+    convert "$work/corner.png" -fill black +opaque white -fill white -opaque white \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+overlay_white >"$work/count"
+without=$(cat "$work/count")
+check "without -fps: no overlay ($without white pixels in the lower-left corner)" test "$without" = 0
+# The option arrives with the command-line work; until then there is nothing to check.
+if timeout 5 "$orvane" -h 2>&1 | grep -q -- '-fps'; then
+    overlay_white -fps >"$work/count"
+    with=$(cat "$work/count")
+    check "with -fps: the overlay ($with white pixels in the lower-left corner)" test "$with" -gt 40
+else
+    echo "skip this build has no -fps option"
+fi
+
+exit $((failures > 0))
