@@ -15,13 +15,14 @@ cmake --build build-fuzz -j"$(nproc)" --target $(printf '%s\n' "${targets[@]}" |
 
 failed=0
 for line in "${targets[@]}"; do
-    read -r name corpus max_len rss_mb <<<"$line"
+    read -r name corpus max_len malloc_mb rss_mb <<<"$line"
     run=build-fuzz/fuzz-runs/$name
     rm -rf "$run" && mkdir -p "$run/corpus" "$run/findings"
     cp "$corpus"/* "$run/corpus/"
-    printf '\n==== %s: %s s, inputs up to %s bytes, at most %s MB\n' "$name" "$seconds" "$max_len" "$rss_mb"
+    printf '\n==== %s: %s s, inputs up to %s bytes, at most %s MB at once and %s MB in all\n' \
+        "$name" "$seconds" "$max_len" "$malloc_mb" "$rss_mb"
     if build-fuzz/tests/"$name" -max_total_time="$seconds" -max_len="$max_len" \
-        -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" -timeout=10 -print_final_stats=1 \
+        -rss_limit_mb="$rss_mb" -malloc_limit_mb="$malloc_mb" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$run/findings/" "$run/corpus" "$corpus" >"$run/log" 2>&1; then
         grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$run/log" || true
     else
