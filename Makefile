@@ -34,8 +34,7 @@ render: build
 
 # The unit suites are run as programs rather than through ctest, which would start a process
 # for each of their hundreds of tests.
-CHECK_TARGETS := orvane_tests orvane_render_tests settings_fuzz_replay scene_fuzz_replay \
-                 render_options_fuzz_replay
+CHECK_TARGETS := orvane_tests orvane_render_tests fuzz_replays
 check:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build -j$(JOBS) --target $(CHECK_TARGETS)
