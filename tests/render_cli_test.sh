@@ -2,6 +2,7 @@
 # orvane-render from the outside: exit codes, files written whole or not at all, repeatable runs.
 set -u
 render=$1
+sanitizers=${2:-} # a sanitized build, whose memory says nothing about the program's own
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -94,7 +95,9 @@ fi
 
 # Memory: a scene run allocates what its scene needs, and the reader holds no more than its
 # bound whatever the file holds (about 17 MB at the 4 MiB size limit).
-if [[ -x /usr/bin/time ]]; then
+if [[ -n $sanitizers ]]; then
+    echo "skip the memory checks: built with $sanitizers"
+elif [[ -x /usr/bin/time ]]; then
     peak_kb() { /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1; cat "$work/rss"; }
     printf '{"width": 64, "height": 48, "moons": [{"colour": 255, "radius": 5, "centre": [1, 2, 3]}]}' >"$work/tiny.json"
     check "a 100-byte scene takes no more than a picture of its size" test \
