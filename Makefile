@@ -4,10 +4,13 @@
 #   make bench   the speed figures (Google Benchmark)
 #   make windows Orvane.scr for 64-bit and 32-bit Windows, in out/windows/
 #   make render  one frame with the headless renderer: make render ARGS="--size 1920x1080 --out f.png"
+#   make check   the unit suites only, built and run in well under a minute once built: the
+#                developer's loop (make test stays the whole matrix)
+#   make fuzz    every fuzz target for FUZZ_SECONDS each (default 600: ten minutes)
 
 JOBS := $(shell nproc)
 
-.PHONY: run test bench build render windows clean
+.PHONY: run test bench build render windows clean check fuzz
 
 build:
 	scripts/install-deps.sh core gui
@@ -28,6 +31,21 @@ windows:
 
 render: build
 	build/orvane-render $(ARGS)
+
+# The unit suites are run as programs rather than through ctest, which would start a process
+# for each of their hundreds of tests.
+CHECK_TARGETS := orvane_tests orvane_render_tests fuzz_replays
+check:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j$(JOBS) --target $(CHECK_TARGETS)
+	build/tests/orvane_tests --gtest_brief=1
+	build/tests/orvane_render_tests --gtest_brief=1
+	ctest --test-dir build -R '_corpus$$' --output-on-failure
+
+FUZZ_SECONDS ?= 600
+fuzz:
+	scripts/install-deps.sh core checks
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
 
 clean:
 	rm -rf build build-* out

@@ -36,7 +36,6 @@ const Case fullHd{1920, 1080, 100};
 // One scene per case, laid out from a fixed seed, made on first use and kept for the run.
 struct Scene {
     explicit Scene(const Case& c) : image(c.width, c.height) {
-        platform.useUserStandIn = false;
         platform.exePath = "/nonexistent/orvane";
         platform.instructions = instructions;
         scene = std::make_unique<TOrvane>(&image, platform);

@@ -39,6 +39,10 @@ void TOrvane::findSettingsPath() {
     settingsPath = platform.readUserString(settingsFile::registryKey, settingsFile::fileName);
     if (platform.fileExists(settingsPath))
         return;
+    // A platform that knows no executable (the headless one) has no settings beside it: without
+    // this, the folder of "" would be the root.
+    if (platform.executablePath().empty())
+        return;
     const char separator = platform.pathSeparator();
     std::string folder = settingsFile::folderOf(platform.executablePath(), separator);
     if (folder.empty() || folder.back() != separator)

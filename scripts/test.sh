@@ -28,15 +28,8 @@ step "ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1 suppressions=$(pwd)/tests/tsan.supp" \
     build_and_test build-tsan -DORVANE_SANITIZE=thread
 
-step "Fuzzing the settings reader (libFuzzer, 20 s)"
-CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
-    -DORVANE_SANITIZE=address,undefined >/dev/null
-cmake --build build-fuzz -j"$jobs" --target settings_fuzz
-fuzz_corpus=$(mktemp -d)
-trap 'rm -rf "$fuzz_corpus"' EXIT
-cp tests/fuzz/corpus/* "$fuzz_corpus"/
-build-fuzz/tests/settings_fuzz -max_total_time=20 -max_len=16 -print_final_stats=0 \
-    "$fuzz_corpus" tests/fuzz/corpus 2>&1 | tail -n 3
+step "Fuzzing every reader of outside input (libFuzzer, 20 s a target)"
+FUZZ_SECONDS=20 scripts/fuzz.sh
 
 step "Windows: make windows, as the README says, builds both files"
 make windows

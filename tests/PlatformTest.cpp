@@ -123,3 +123,18 @@ TEST(StandardFiles, FileExistsFollowsLinksAndSkipsFolders) {
     EXPECT_TRUE(standardFiles::fileExists(folder.file("link")));
     EXPECT_FALSE(standardFiles::fileExists(folder.file("dangling")));
 }
+
+// The renderer's and the tests' platform knows no executable and no user: a scene on it finds
+// no settings file anywhere, not beside the running program, not in the user's folder, not at
+// the root that the folder of an empty path would give.
+TEST(HeadlessPlatform, KnowsNoSettings) {
+    HeadlessPlatform platform;
+    platform.processors = 1;
+    EXPECT_EQ(platform.executablePath(), "");
+    EXPECT_EQ(platform.readUserString(settingsFile::registryKey, settingsFile::fileName), "");
+    HeadlessImage image(8, 8);
+    TOrvane scene(&image, false, platform);
+    EXPECT_EQ(scene.settingsPath, "");
+    EXPECT_EQ(scene.getMoonCount(), TOrvane::defaultMoonCount);
+    EXPECT_TRUE(scene.getShowSun());
+}

@@ -104,7 +104,26 @@ TEST(SceneFile, RejectsWhatWouldBreakTheArithmeticNamingThePlace) {
     };
     const std::string head = R"({"width": 64, "height": 48, "moons": [)";
     const Case cases[] = {
-        {"{", "parse error"},
+        {"{", "line 1, column 2: "},
+        {"{\n  \"width\": 64,\n  \"height\" 48}", "line 3, column 13: "},
+        {R"({"width": 64, "width": 64, "height": 48, "moons": []})",
+         "scene: \"width\" is given twice"},
+        {R"({"width": 9223372036854775807, "height": 48, "moons": []})", "scene.width"},
+        {R"({"width": 64, "height": 18446744073709551615, "moons": []})", "scene.height"},
+        {head + R"({"colour": 1, "radius": 1, "centre": [18446744073709551615, 0, 0]}]})",
+         "moons[0].centre[0]"},
+        {head + R"({"colour": 9223372036854775808, "radius": 1, "centre": [0, 0, 0]}]})",
+         "moons[0].colour"},
+        {head + R"({"colour": 1, "radius": 18446744073709551616, "centre": [0, 0, 0]}]})",
+         "moons[0].radius"},
+        {head + R"({"colour": 1, "radius": 1, "centre": [0, 0, -9223372036854775809]}]})",
+         "moons[0].centre[2]"},
+        {head + R"({"colour": 1, "radius": 1, "radius": 2, "centre": [0, 0, 0]}]})",
+         "scene.moons[0]: \"radius\" is given twice"},
+        {head + R"({"colour": 1, "radius": 1, "centre": [0, [0], 0]}]})", "moons[0].centre[1]"},
+        {head + R"({"colour": 1, "radius": 1, "centre": [0, 0, 0, 0]}]})", "moons[0].centre"},
+        {head + R"({"colour": 1, "radius": 1, "centre": {"x": 0}}]})", "moons[0].centre"},
+        {R"({"width": 64, "height": 48, "moons": {}})", "scene.moons"},
         {"[]", "object"},
         {R"({"height": 48, "moons": []})", "width"},
         {R"({"width": 64, "height": 48})", "moons"},
@@ -129,6 +148,50 @@ TEST(SceneFile, RejectsWhatWouldBreakTheArithmeticNamingThePlace) {
         } catch (const SceneFileError& error) {
             EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos)
                 << error.what() << "\nfor " << c.json;
+            EXPECT_EQ(std::string(error.what()).find("json.exception"), std::string::npos)
+                << error.what();
         }
     }
+}
+
+TEST(SceneFile, IgnoresWhatItDoesNotKnowWhereverItIs) {
+    const SceneDescription scene = parseScene(R"({"moons": [
+        {"name": {"a": [1, {"b": null}]}, "centre": [1, 2, 3], "radius": 4, "colour": 5, "x": []}],
+        "notes": [[], {}, "text", 1.5, true], "height": 20, "width": 10})");
+    EXPECT_EQ(scene.width, 10);
+    EXPECT_EQ(scene.height, 20);
+    EXPECT_TRUE(scene.showSun);
+    ASSERT_EQ(scene.moons.size(), 1u);
+    EXPECT_EQ(scene.moons[0].centre, (TOrvane::CVector3D{1, 2, 3}));
+    EXPECT_EQ(scene.moons[0].radius, 4);
+    EXPECT_EQ(scene.moons[0].colour, 5);
+}
+
+TEST(SceneFile, RefusesMoreThanItsLimits) {
+    const std::string head = R"({"width": 8, "height": 8, "moons": [])";
+    // Exactly the size limit is read; one byte more is refused.
+    const std::string padding(maximumSceneFileBytes - head.size() - 1, ' ');
+    EXPECT_EQ(parseScene(head + padding + "}").width, 8);
+    try {
+        parseScene(head + padding + " }");
+        ADD_FAILURE() << "a file over the size limit was read";
+    } catch (const SceneFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("larger than"), std::string::npos);
+    }
+    std::string many = R"({"width": 8, "height": 8, "moons": [)";
+    for (int i = 0; i <= TOrvane::maximumMoonCount; ++i)
+        many += std::string(i ? "," : "") + "{}";
+    many += "]}";
+    try {
+        parseScene(many);
+        ADD_FAILURE() << "more moons than a scene holds were read";
+    } catch (const SceneFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("at most 10000 moons"), std::string::npos);
+    }
+}
+
+TEST(RenderOptions, HelpIsAskedForAnywhereInTheLine) {
+    EXPECT_TRUE(parseRenderOptions({"--help"}).help);
+    EXPECT_TRUE(parseRenderOptions({"--moons", "3", "--help"}).help);
+    EXPECT_FALSE(parseRenderOptions({"--out", "a.png"}).help);
 }

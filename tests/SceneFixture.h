@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/headless/HeadlessImage.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scene/SettingsFile.h"
 #include "scene/TOrvane.h"
 
 // A folder of its own for one test, removed afterwards.
@@ -43,7 +44,8 @@ inline InstructionSet& testInstructions() {
 
 inline void isolate(HeadlessPlatform& platform, const TemporaryFolder& folder, int processors) {
     platform.instructions = testInstructions();
-    platform.useUserStandIn = false;
+    // An empty value where a desktop platform would read the user's own.
+    platform.userStrings[{settingsFile::registryKey, settingsFile::fileName}] = "";
     platform.exePath = folder.file("orvane");
     platform.processors = processors;
 }

@@ -209,7 +209,6 @@ TEST(Settings, ExecutableInADriveRootGetsOneBackslash) {
         char pathSeparator() const override { return '\\'; }
         bool fileExists(const std::string&) const override { return false; }
     } platform;
-    platform.useUserStandIn = false;
     platform.exePath = "C:\\Orvane.scr";
     HeadlessImage image(10, 10);
     TOrvane scene(&image, platform);

@@ -2,6 +2,7 @@
 # orvane-render from the outside: exit codes, files written whole or not at all, repeatable runs.
 set -u
 render=$1
+sanitizers=${2:-} # a sanitized build, whose memory says nothing about the program's own
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -48,5 +49,70 @@ check "a bad scene file is a usage error naming the place" bash -c "
     test \"\$('$render' --scene '$work/bad.json' --out '$work/h.png' 2>&1 >/dev/null | grep -c 'bad.json: scene.moons\[0\]')\" = 1"
 check "an unwritable output is an I/O error" test "$(status_of --out "$work/no/such/dir/x.png")" = 1
 check "no output is left after any failure" bash -c "! ls '$work' | grep -q '^h\.\|tmp-'"
+
+# Messages: a usage error is one line naming the option and one pointing at --help; --help is
+# the usage on standard output.
+check "a usage error is two lines" bash -c "
+    '$render' --moons lots --out '$work/h.png' 2>&1 >/dev/null | tee '$work/usage' | wc -l | grep -qx 2"
+check "  the first naming the option, the second --help" bash -c "
+    head -n 1 '$work/usage' | grep -q -- '^orvane-render: --moons' && tail -n 1 '$work/usage' | grep -q -- '--help'"
+check "--help prints the usage on standard output and succeeds" bash -c "
+    '$render' --help >'$work/help' 2>'$work/help-err' && grep -q '^usage: orvane-render' '$work/help' && test ! -s '$work/help-err'"
+printf '{"width": 10,\n "height": }' >"$work/broken.json"
+check "a JSON error says where, in plain words" bash -c "
+    test \"\$('$render' --scene '$work/broken.json' --out '$work/h.png' 2>&1 >/dev/null)\" = \
+         \"orvane-render: $work/broken.json: line 2, column 12: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal\""
+check "a written picture is a success whatever became of standard output" bash -c "
+    { sleep 1; '$render' --size 32x24 --out '$work/p1.png'; echo \$? >'$work/p1.status'; } | true
+    '$render' --size 32x24 --out '$work/p2.png' >&-; echo \$? >'$work/p2.status'
+    test \"\$(cat '$work/p1.status' '$work/p2.status')\" = \"0
+0\" && test -s '$work/p1.png' -a -s '$work/p2.png'"
+
+# Numbers that do not fit 64 bits are refused like any other out of range.
+printf '{"width": 10, "height": 10, "moons": [{"colour": 1, "radius": 2, "centre": [18446744073709551615, 0, 0]}]}' >"$work/wide.json"
+check "a number of 2^64 - 1 is refused naming its field" bash -c "
+    '$render' --scene '$work/wide.json' --out '$work/h.png' 2>&1 >/dev/null | grep -q 'scene.moons\[0\].centre\[0\]: expected a whole number from -10 to 20'"
+
+# A render depends on its arguments and its scene alone: no settings file, wherever it is and
+# whatever it is, is read. A FIFO would block a reader for ever.
+mkdir -p "$work/installed" "$work/xdg/orvane"
+cp "$render" "$work/installed/orvane-render"
+mkfifo "$work/installed/Orvane.ini" "$work/xdg/orvane/Orvane.ini"
+"$render" --size 48x32 --moons 7 --seed 5 --out "$work/reference.ppm" >/dev/null
+check "a settings file beside the renderer or the user's is never read" bash -c "
+    XDG_CONFIG_HOME='$work/xdg' timeout 20 '$work/installed/orvane-render' --size 48x32 --moons 7 --seed 5 \
+        --out '$work/beside.ppm' >/dev/null && cmp -s '$work/reference.ppm' '$work/beside.ppm'"
+if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
+    # As root every file is readable: the unreadable one is tried as an ordinary user.
+    rm "$work/installed/Orvane.ini" && printf '\x10\x27\x00\x00\x01' >"$work/installed/Orvane.ini"
+    chmod 000 "$work/installed/Orvane.ini"
+    chmod 755 "$work" "$work/installed" && mkdir -m 777 "$work/anyone"
+    check "an unreadable settings file beside the renderer changes nothing" bash -c "
+        setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent \
+            '$work/installed/orvane-render' --size 48x32 --moons 7 --seed 5 --out '$work/anyone/u.ppm' >/dev/null &&
+        cmp -s '$work/reference.ppm' '$work/anyone/u.ppm'"
+fi
+
+# Memory: a scene run allocates what its scene needs, and the reader holds no more than its
+# bound whatever the file holds (about 17 MB at the 4 MiB size limit).
+if [[ -n $sanitizers ]]; then
+    echo "skip the memory checks: built with $sanitizers"
+elif [[ -x /usr/bin/time ]]; then
+    peak_kb() { /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1; cat "$work/rss"; }
+    printf '{"width": 64, "height": 48, "moons": [{"colour": 255, "radius": 5, "centre": [1, 2, 3]}]}' >"$work/tiny.json"
+    check "a 100-byte scene takes no more than a picture of its size" test \
+        "$(peak_kb "$render" --scene "$work/tiny.json" --out "$work/t.png")" -lt 16000
+    { printf '{"width": 8, "height": 8, "moons": [], "notes": ['
+      yes '[],' | head -n $(((4 * 1024 * 1024 - 64) / 4))
+      printf '0]}'; } >"$work/brackets.json"
+    check "4 MiB of empty arrays in an ignored key take less than 40 MB" test \
+        "$(peak_kb "$render" --scene "$work/brackets.json" --out "$work/b.png")" -lt 40000
+    check "  and are read as the scene they hold" test -s "$work/b.png"
+else
+    echo "skip the memory checks: no /usr/bin/time"
+fi
+head -c $((64 * 1024 * 1024)) /dev/zero | tr '\0' ' ' >"$work/huge.json"
+check "a scene file over the size limit is refused" bash -c "
+    '$render' --scene '$work/huge.json' --out '$work/h.png' 2>&1 >/dev/null | grep -q 'larger than 4194304 bytes'"
 
 exit $((failures > 0))

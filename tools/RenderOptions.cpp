@@ -7,7 +7,20 @@
 
 const char* const renderUsage =
     "usage: orvane-render [--size WxH] [--moons N] [--seed S] [--scene FILE.json] [--frames K]\n"
-    "                     [--threads N] [--no-sun] [--dump-scene FILE.json] --out FILE\n";
+    "                     [--threads N] [--no-sun] [--dump-scene FILE.json] --out FILE\n"
+    "\n"
+    "Draws frames of Orvane without a display.\n"
+    "  --size WxH            picture size (default 640x480)\n"
+    "  --moons N             moons of a fresh layout, 0 to 10000 (default 100)\n"
+    "  --seed S              seed of the layout (default: from the clock, printed)\n"
+    "  --scene FILE.json     size, sun and moons from a file instead of a layout\n"
+    "  --frames K            frames to draw, the last one written (default 1)\n"
+    "  --threads N           workers of every pass (default: the processor count)\n"
+    "  --no-sun              leave the sun out\n"
+    "  --dump-scene FILE     write the scene as JSON, in the form that --scene reads\n"
+    "  --out FILE            .png or .ppm; a frame number such as %04d writes every frame\n"
+    "  --help                this text\n"
+    "Exit status: 0 done, 1 an I/O error, 2 a usage error or a bad scene file.\n";
 
 namespace {
 template <class Number> std::optional<Number> parseNumber(const std::string& text) {
@@ -41,6 +54,10 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
     bool haveOut = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
+        if (option == "--help") {
+            options.help = true;
+            return options;
+        }
         const auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size())
                 throw UsageError(option + ": a value must follow");

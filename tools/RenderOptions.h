@@ -17,6 +17,7 @@ struct RenderOptions {
     bool noSun = false;
     std::optional<std::string> dumpScene;
     std::string out;
+    bool help = false; // only the usage is wanted; nothing else is read
 };
 
 // A usage error: the message names the option and what it takes.
@@ -36,4 +37,5 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments);
 // Checks a picture size against the limits; `what` names its source in the message.
 void checkPictureSize(int width, int height, const std::string& what);
 
+// The text of --help.
 extern const char* const renderUsage;

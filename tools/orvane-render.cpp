@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -19,7 +20,6 @@
 namespace {
 constexpr int exitIoError = 1;
 constexpr int exitUsageError = 2;
-constexpr std::size_t maximumSceneFileBytes = 64 << 20;
 
 struct IoError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -31,18 +31,6 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
     } catch (const std::exception& error) {
         throw IoError(error.what());
     }
-}
-
-SceneDescription readScene(const std::string& path) {
-    std::string text;
-    try {
-        text = standardFiles::readFile(path, maximumSceneFileBytes + 1);
-    } catch (const std::exception& error) {
-        throw IoError(error.what());
-    }
-    if (text.size() > maximumSceneFileBytes)
-        throw SceneFileError("larger than " + std::to_string(maximumSceneFileBytes) + " bytes");
-    return parseScene(text);
 }
 
 void showProgress(int done, int total) {
@@ -62,14 +50,13 @@ int render(const RenderOptions& options) {
     std::optional<SceneDescription> given;
     if (options.sceneFile) {
         try {
-            given = readScene(*options.sceneFile);
+            given = readSceneFile(*options.sceneFile);
         } catch (const SceneFileError& error) {
-            throw UsageError(*options.sceneFile + ": " + error.what());
+            throw SceneFileError(*options.sceneFile + ": " + error.what());
         }
     }
 
-    HeadlessPlatform platform;
-    platform.useUserStandIn = false; // a render never depends on the user's saved settings
+    HeadlessPlatform platform; // no settings: a render depends on its arguments alone
     if (options.threads)
         platform.processors = *options.threads;
     HeadlessImage image(given ? given->width : options.width,
@@ -86,8 +73,8 @@ int render(const RenderOptions& options) {
     } else {
         const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(
             std::chrono::system_clock::now().time_since_epoch().count()));
-        if (!options.seed)
-            std::cout << "seed " << seed << " (repeat with --seed " << seed << ")\n";
+        if (!options.seed) // a note for whoever watches: a closed output is no reason to stop
+            std::cout << "seed " << seed << " (repeat with --seed " << seed << ")" << std::endl;
         RandSeed(seed);
         scene.setMoonCount(options.moons);
         scene.layoutMoons();
@@ -113,11 +100,23 @@ int render(const RenderOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Writes to a closed pipe fail with an error instead of ending the process, so that a
+    // picture written whole is reported as such whatever became of standard output.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
-        return render(parseRenderOptions(arguments));
+        const RenderOptions options = parseRenderOptions(arguments);
+        if (options.help) {
+            std::cout << renderUsage << std::flush;
+            return std::cout ? 0 : exitIoError;
+        }
+        return render(options);
     } catch (const UsageError& error) {
-        std::cerr << "orvane-render: " << error.what() << "\n" << renderUsage;
+        std::cerr << "orvane-render: " << error.what() << "\n"
+                  << "Try 'orvane-render --help' for the options.\n";
+        return exitUsageError;
+    } catch (const SceneFileError& error) {
+        std::cerr << "orvane-render: " << error.what() << "\n";
         return exitUsageError;
     } catch (const std::exception& error) {
         std::cerr << "orvane-render: " << error.what() << "\n";

@@ -5,15 +5,6 @@
 
 #include "../StandardFiles.h"
 #include "../TThread.h"
-#include "../XdgUserStrings.h"
-
-namespace {
-std::string runningExecutable() {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
-}
-} // namespace
 
 class HeadlessPlatform::HeadlessTimer : public Timer {
 public:
@@ -36,15 +27,12 @@ public:
     TimerCallback onTick;
 };
 
-HeadlessPlatform::HeadlessPlatform()
-    : processors(TThread::processorCount()), exePath(runningExecutable()) {}
+HeadlessPlatform::HeadlessPlatform() : processors(TThread::processorCount()) {}
 
 std::string HeadlessPlatform::readUserString(const std::string& key,
                                              const std::string& name) const {
     const auto found = userStrings.find({key, name});
-    if (found != userStrings.end())
-        return found->second;
-    return useUserStandIn ? xdgUserString(key, name) : "";
+    return found != userStrings.end() ? found->second : std::string();
 }
 
 bool HeadlessPlatform::fileExists(const std::string& path) const {

@@ -8,9 +8,10 @@
 #include "../Platform.h"
 #include "../TickSchedule.h"
 
-// The platform without a window system: the renderer's, and the tests' (which set each answer).
-// By default it answers as a Linux desktop does: the logical processors, the executable's path,
-// the per-user stand-in for the registry, and the real file system.
+// The platform without a window system or a user: the renderer's, and the tests' (which set
+// each answer). It knows no executable and no per-user values, so a scene on it finds no
+// settings file unless a test places one; its timers tick only when fireDueTimers is called.
+// It has the logical processors and the real file system.
 class HeadlessPlatform : public Platform {
 public:
     HeadlessPlatform();
@@ -32,12 +33,12 @@ public:
     // the headless stand-in for an event loop's turn.
     void fireDueTimers(TickSchedule::Clock::time_point now);
 
-    // Answers that tests set. An entry in userStrings replaces the stand-in for that value.
+    // Answers that tests set. An entry in userStrings is that per-user value; a platform that
+    // reads real per-user values answers it instead of them.
     int processors;
     InstructionSet instructions = widestInstructionSet();
     std::string exePath;
     std::map<std::pair<std::string, std::string>, std::string> userStrings;
-    bool useUserStandIn = true;
 
 private:
     class HeadlessTimer;

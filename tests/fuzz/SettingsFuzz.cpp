@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     HeadlessPlatform platform;
-    platform.useUserStandIn = false;
     platform.processors = 1;
     platform.exePath = (folder() / "orvane").string();
     HeadlessImage image(24, 16);
