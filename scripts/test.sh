@@ -9,7 +9,7 @@ jobs=$(nproc)
 step() { printf '\n==== %s\n' "$*"; }
 
 step "Installing what the checks need"
-scripts/install-deps.sh core checks gui windows
+scripts/install-deps.sh core checks gui windows linux32
 
 build_and_test() { # build directory, then CMake options
     local dir=$1; shift
@@ -47,5 +47,11 @@ done
 step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine"
 # Without .NET and HTML engines a new Wine prefix asks to install nothing.
 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" ctest --test-dir build-win64 --output-on-failure --timeout 900
+
+step "32-bit x86: the core suites with the 32-bit Orvane.scr's code generation, under qemu-i386"
+# The frame hashes in the suites are the 64-bit build's: the 32-bit build must draw the same bits.
+cmake -S . -B build-linux32 --toolchain cmake/linux-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-linux32 -j"$jobs"
+ctest --test-dir build-linux32 --output-on-failure --timeout 900
 
 step "All checks passed"
