@@ -38,10 +38,11 @@ cp tests/fuzz/corpus/* "$fuzz_corpus"/
 build-fuzz/tests/settings_fuzz -max_total_time=20 -max_len=16 -print_final_stats=0 \
     "$fuzz_corpus" tests/fuzz/corpus 2>&1 | tail -n 3
 
-step "Windows: make windows, as the README says, builds both files"
+step "Windows: make windows, as the README says, builds both files and both installer packages"
 make windows
-for bits in 64 32; do
-    [ -s "out/windows/$bits-bit/Orvane.scr" ] || { echo "make windows made no $bits-bit Orvane.scr" >&2; exit 1; }
+version=$(sed -nE 's/^project\(Orvane VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+for file in 64-bit/Orvane.scr 32-bit/Orvane.scr "Orvane-$version-x64.msi" "Orvane-$version-x86.msi"; do
+    [ -s "out/windows/$file" ] || { echo "make windows made no out/windows/$file" >&2; exit 1; }
 done
 
 step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine"
