@@ -2,7 +2,7 @@
 #   make run     installs what is missing, builds, and runs Orvane
 #   make test    installs what is missing, builds, and runs every check
 #   make bench   the speed figures (Google Benchmark)
-#   make windows Orvane.scr for 64-bit and 32-bit Windows, in out/windows/
+#   make windows Orvane.scr for 64-bit and 32-bit Windows and their MSI packages, in out/windows/
 #   make render  one frame with the headless renderer: make render ARGS="--size 1920x1080 --out f.png"
 #   make check   the unit suites only, built and run in well under a minute once built: the
 #                developer's loop (make test stays the whole matrix)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds Orvane.scr for Windows with mingw-w64, installing the compilers if missing.
 #   scripts/build-windows.sh [64] [32]      (both when none is named)
-# The files land in out/windows/64-bit/Orvane.scr and out/windows/32-bit/Orvane.scr.
+# The files land in out/windows/64-bit/Orvane.scr and out/windows/32-bit/Orvane.scr, and their
+# installer packages in out/windows/Orvane-VERSION-x64.msi and Orvane-VERSION-x86.msi.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh core windows
@@ -17,4 +18,9 @@ for bits in "$@"; do
     mkdir -p "out/windows/$bits-bit"
     cp "build-win$bits/app/win32/Orvane.scr" "out/windows/$bits-bit/Orvane.scr"
     echo "out/windows/$bits-bit/Orvane.scr"
+    msi=$(cd "build-win$bits/app/win32" && ls -t Orvane-*.msi 2>/dev/null | head -n 1)
+    [ -n "$msi" ] ||
+        { echo "build-windows: no installer package was built (is wixl installed?)" >&2; exit 1; }
+    cp "build-win$bits/app/win32/$msi" out/windows/
+    echo "out/windows/$msi"
 done

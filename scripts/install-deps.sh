@@ -5,14 +5,17 @@
 #   scripts/install-deps.sh checks    clang with libFuzzer and the sanitizer runtimes
 #   scripts/install-deps.sh gui       Qt 6, and a virtual X server, xdotool and ImageMagick for the
 #                                     GUI tests
-#   scripts/install-deps.sh windows   the mingw-w64 cross compilers and wine64
+#   scripts/install-deps.sh windows   the mingw-w64 cross compilers, wine64 and wixl (the MSI
+#                                     packages)
+#   scripts/install-deps.sh linux32   32-bit x86 compilers and qemu-i386, to run the 32-bit build
 set -euo pipefail
 
 declare -A groups=(
     [core]="build-essential cmake pkg-config libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev time"
     [checks]="clang libclang-rt-14-dev"
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
-    [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
+    [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl"
+    [linux32]="g++-multilib qemu-user-static"
 )
 
 missing=()

@@ -9,7 +9,7 @@ jobs=$(nproc)
 step() { printf '\n==== %s\n' "$*"; }
 
 step "Installing what the checks need"
-scripts/install-deps.sh core checks gui windows
+scripts/install-deps.sh core checks gui windows linux32
 
 build_and_test() { # build directory, then CMake options
     local dir=$1; shift
@@ -31,14 +31,21 @@ TSAN_OPTIONS="halt_on_error=1 suppressions=$(pwd)/tests/tsan.supp" \
 step "Fuzzing every reader of outside input (libFuzzer, 20 s a target)"
 FUZZ_SECONDS=20 scripts/fuzz.sh
 
-step "Windows: make windows, as the README says, builds both files"
+step "Windows: make windows, as the README says, builds both files and both installer packages"
 make windows
-for bits in 64 32; do
-    [ -s "out/windows/$bits-bit/Orvane.scr" ] || { echo "make windows made no $bits-bit Orvane.scr" >&2; exit 1; }
+version=$(sed -nE 's/^project\(Orvane VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+for file in 64-bit/Orvane.scr 32-bit/Orvane.scr "Orvane-$version-x64.msi" "Orvane-$version-x86.msi"; do
+    [ -s "out/windows/$file" ] || { echo "make windows made no out/windows/$file" >&2; exit 1; }
 done
 
 step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine"
 # Without .NET and HTML engines a new Wine prefix asks to install nothing.
 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" ctest --test-dir build-win64 --output-on-failure --timeout 900
+
+step "32-bit x86: the core suites with the 32-bit Orvane.scr's code generation, under qemu-i386"
+# The frame hashes in the suites are the 64-bit build's: the 32-bit build must draw the same bits.
+cmake -S . -B build-linux32 --toolchain cmake/linux-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-linux32 -j"$jobs"
+ctest --test-dir build-linux32 --output-on-failure --timeout 900
 
 step "All checks passed"

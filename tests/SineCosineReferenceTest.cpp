@@ -32,11 +32,12 @@ TEST(SineCosineReference, CorrectlyRoundedOverAMillionFrames) {
     }
 }
 
-// glibc is not correctly rounded everywhere: about one angle in 370 of a run differs from it in
-// the last place, each time where the true value lies within a few thousandths of halfway
-// between two doubles (the exact values are in SineCosineTest). The sun's position truncates to
-// whole pixels, though: at each such angle every picture width from 1 to 16000 puts the sun where
-// glibc's values put it, so every frame of the first million on Linux is what it was.
+// glibc is not correctly rounded everywhere: at 2744 of the first million angles (about one in
+// 360) it differs from the correctly rounded value in the last place, each time where the true
+// value lies within 0.015 units in the last place of halfway between two doubles (SineCosineTest
+// holds some with their exact values). The sun's position truncates to whole pixels, though: at
+// each such angle every picture width from 1 to 16000 puts the sun where glibc's values put it,
+// so every frame of the first million on Linux is what it was.
 TEST(SineCosineReference, SunPositionsAsWithGlibcForEveryWidth) {
     int differences = 0;
     double angle = 0.0;

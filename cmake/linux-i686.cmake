@@ -1,0 +1,22 @@
+# The core and its suites for 32-bit x86 Linux, with the code generation of the 32-bit
+# Orvane.scr (SSE2 doubles, static), run under qemu-i386-static: these machines run no 32-bit
+# programs natively, and this way the 32-bit build's arithmetic is checked, not only compiled.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(CMAKE_C_COMPILER gcc)
+set(CMAKE_CXX_COMPILER g++)
+set(CMAKE_C_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32 -static")
+# Only the 64-bit GoogleTest is installed: look for no libraries, so the tests build it from the
+# sources that Debian ships.
+set(CMAKE_FIND_ROOT_PATH ${CMAKE_CURRENT_LIST_DIR}/no-libraries)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+find_program(ORVANE_QEMU_I386 qemu-i386-static)
+if(ORVANE_QEMU_I386)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVANE_QEMU_I386})
+endif()
+set(ORVANE_CORE_ONLY ON CACHE BOOL "" FORCE)

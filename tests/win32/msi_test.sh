@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The 64-bit installer package under Wine, in a prefix of its own, on a virtual X server:
+# installs quietly into the 64-bit system folder, is listed as installed with its icon, the
+# installed Orvane.scr draws and saves its settings, a newer version replaces it,
+# SETASSAVER=1 makes it the user's screen saver, and uninstalling removes every file and
+# registry key that the package added.
+#   msi_test.sh ORVANE-VERSION-x64.msi ORVANE.WXS
+set -u
+export LC_ALL=C # one order for sort and comm
+msi=$(realpath "$1")
+wxs=$(realpath "$2")
+work=$(mktemp -d)
+display=:$((80 + RANDOM % 9))
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wineserver -k 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=$display
+PATH=$PATH:/usr/lib/wine
+wine=$(command -v wine64 || command -v wine)
+source "$(dirname "$0")/../lib/window_checks.sh"
+start_xvfb
+pids+=($xvfb)
+"$wine" wineboot --init >/dev/null 2>&1
+wineserver -w
+
+drive=$WINEPREFIX/drive_c
+system64=$drive/windows/system32 # what Windows calls System32 is, for 64-bit programs, 64-bit
+# The state that an uninstall must bring back: every file, every registry key and value name.
+files() { (cd "$drive" && find . -type f | sort); }
+registry() { # key paths, and "key value" pairs, from Wine's registry files
+    cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" |
+        awk '/^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key); print key; next }
+             /^"/ { split($0, p, "\"="); print key " " p[1] "\"" }' | sort
+}
+msi_version=$(basename "$msi" | sed -E 's/^Orvane-(.*)-x64\.msi$/\1/')
+uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+listed() { "$wine" reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r'; }
+desktop_value() { "$wine" reg query 'HKCU\Control Panel\Desktop' /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'; }
+wineserver -w
+files >"$work/files.before"
+registry >"$work/registry.before"
+
+echo "-- msiexec /i $(basename "$msi") /qn"
+"$wine" msiexec /i "$msi" /qn
+check "msiexec ends with exit code 0 ($?)" test $? = 0
+wineserver -w
+check "Orvane.scr is in the 64-bit system folder" test -s "$system64/Orvane.scr"
+check "  and only there" test ! -e "$drive/windows/syswow64/Orvane.scr"
+listed >"$work/listed"
+check "listed as installed: Orvane" grep -qE 'DisplayName +REG_SZ +Orvane$' "$work/listed"
+check "  by the Orvane project" grep -qE 'Publisher +REG_SZ +Orvane project$' "$work/listed"
+check "  version $msi_version" grep -qE "DisplayVersion +REG_SZ +$msi_version\$" "$work/listed"
+check "  with an uninstall command" grep -qE 'UninstallString +REG_EXPAND_SZ +MsiExec.exe /X\{' "$work/listed"
+icon=$("$wine" reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+    awk '$1 == "ProductIcon" { $1 = ""; $2 = ""; sub(/^ +/, ""); print; exit }')
+icon_file=$drive/$(echo "${icon#C:\\}" | tr '\\' '/')
+check "  with its icon ($icon)" test -s "$icon_file"
+check "without SETASSAVER the screen saver is left alone" test -z "$(desktop_value SCRNSAVE.EXE)"
+
+echo "-- the installed Orvane.scr"
+"$wine" 'C:\windows\system32\Orvane.scr' /s >/dev/null 2>&1 &
+saver=$!
+share=$(wait_for_lit 0.01 30)
+check "/s shows lit moons (lit share $share)" more_than "$share" 0.01
+sleep 0.5
+xdotool key a
+wait_for_exit "$saver" 15
+check "  and ends on a key (exit $exit_status)" test "$exit_status" = 0
+
+"$wine" 'C:\windows\system32\Orvane.scr' /c >/dev/null 2>&1 &
+dialog=$!
+id=$(wait_for_window '^Settings$')
+sleep 1
+xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+xdotool key Return
+wait_for_exit "$dialog" 15
+check "/c then OK closes the dialog (exit $exit_status)" test "$exit_status" = 0
+# Beside the program where the folder can be written, else the per-user file.
+saved=$(find "$system64" "$drive/users" -name Orvane.ini 2>/dev/null | head -n 1)
+check "  and saves the settings (${saved#"$drive"/})" \
+    test "$(od -An -tx1 "$saved" 2>/dev/null | tr -d ' \n')" = 6400000001
+
+echo "-- a newer version, with SETASSAVER=1"
+# The same package with the last number of the version one higher: a new product code, the same
+# upgrade code.
+newer_version=$(echo "$msi_version" | awk -F. -v OFS=. '{ $NF = $NF + 1; print }')
+mkdir "$work/newer"
+cp "$system64/Orvane.scr" "$work/newer/Orvane.scr"
+cp "$icon_file" "$work/newer/orvane.ico"
+(cd "$work/newer" && wixl -a x64 -D Arch=x64 -D Version="$newer_version" \
+    -D ProductCode=0F0F0F0F-0000-4000-8000-00000000000$((RANDOM % 10)) -D Scr=Orvane.scr \
+    -D Icon=orvane.ico -o newer.msi "$wxs")
+"$wine" msiexec /i "$work/newer/newer.msi" /qn SETASSAVER=1
+check "msiexec ends with exit code 0 ($?)" test $? = 0
+wineserver -w
+listed >"$work/listed"
+check "one Orvane is listed ($(grep -cE 'DisplayName +REG_SZ +Orvane$' "$work/listed"))" \
+    test "$(grep -cE 'DisplayName +REG_SZ +Orvane$' "$work/listed")" = 1
+check "  version $newer_version" grep -qE "DisplayVersion +REG_SZ +$newer_version\$" "$work/listed"
+check "Orvane.scr is still in the 64-bit system folder" test -s "$system64/Orvane.scr"
+check "SETASSAVER=1 makes it the user's screen saver ($(desktop_value SCRNSAVE.EXE))" \
+    test "$(desktop_value SCRNSAVE.EXE | tr 'A-Z' 'a-z')" = 'c:\windows\system32\orvane.scr'
+
+echo "-- msiexec /x /qn"
+code=$(grep -oE 'MsiExec.exe /X\{[0-9A-F-]+\}' "$work/listed" | head -n 1 | sed 's/.*\/X//')
+"$wine" msiexec /x "$code" /qn
+check "msiexec /x ends with exit code 0 ($?)" test $? = 0
+wineserver -w
+# The settings file is the program's, written by the user's OK, not the package's.
+[ -n "$saved" ] && rm -f "$saved"
+files >"$work/files.after"
+registry >"$work/registry.after"
+check "every file that the package added is gone" diff "$work/files.before" "$work/files.after"
+# Windows Installer keeps its own empty folders of products, features and components once it
+# has installed anything; nothing else may stay.
+comm -13 "$work/registry.before" "$work/registry.after" |
+    grep -vE '^\[Software\\\\(Classes|Microsoft\\\\Windows\\\\CurrentVersion)\\\\Installer\\\\(.*\\\\)?(Features|Products|Components|UpgradeCodes)\]$' >"$work/registry.added"
+check "every registry key and value that it added is gone" test ! -s "$work/registry.added"
+cat "$work/registry.added"
+check "  the user's screen saver too" test -z "$(desktop_value SCRNSAVE.EXE)"
+
+exit $((failures > 0))
