@@ -5,6 +5,7 @@
 void TForm1::FormCreate() {
     view.setScreenSaverRunning(true);
     scene = std::make_unique<TOrvane>(&view.image(), true, view.platform());
+    overrides.applyTo(*scene);
 }
 
 void TForm1::FormDestroy() {

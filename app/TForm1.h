@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "Overrides.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 #include "scene/TOrvane.h"
@@ -20,7 +21,8 @@ public:
         virtual void hideApplicationWindow() = 0;
     };
 
-    explicit TForm1(View& view) : view(view) {}
+    // `overrides` replace the settings for this run (an XScreenSaver hack's options).
+    explicit TForm1(View& view, Overrides overrides = {}) : view(view), overrides(overrides) {}
 
     void FormCreate();
     void FormDestroy();
@@ -34,4 +36,5 @@ public:
 
 private:
     View& view;
+    Overrides overrides;
 };

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "Overrides.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 #include "scene/TOrvane.h"
@@ -28,8 +29,10 @@ public:
         virtual void close() = 0;
     };
 
-    // `host` is the second command-line argument, "" when there is none.
-    TForm2(View& view, std::string host) : view(view), hostArgument(std::move(host)) {}
+    // `host` is the second command-line argument, "" when there is none; `overrides` replace
+    // the settings for this run (an XScreenSaver hack's options).
+    TForm2(View& view, std::string host, Overrides overrides = {})
+        : view(view), hostArgument(std::move(host)), overrides(overrides) {}
 
     void FormCreate();
     void FormDestroy();
@@ -43,4 +46,5 @@ public:
 private:
     View& view;
     std::string hostArgument;
+    Overrides overrides;
 };

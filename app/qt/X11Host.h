@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <utility>
 
 // Questions about other programs' X11 windows, which a preview lives in. Without an X11
@@ -11,5 +12,9 @@ std::optional<std::pair<int, int>> windowSize(unsigned long window);
 
 // The root window of the default screen; 0 without X11.
 unsigned long rootWindow();
+
+// Why the X11 display that $DISPLAY names cannot be used, or nothing when it can. Asked before
+// the toolkit starts, which would abort the program without one.
+std::optional<std::string> displayProblem();
 
 } // namespace x11Host
