@@ -4,10 +4,11 @@
 #   make bench   the speed figures (Google Benchmark)
 #   make windows Orvane.scr for 64-bit and 32-bit Windows, in out/windows/
 #   make render  one frame with the headless renderer: make render ARGS="--size 1920x1080 --out f.png"
+#   make deb     the Debian package, out/orvane_VERSION_amd64.deb
 
 JOBS := $(shell nproc)
 
-.PHONY: run test bench build render windows clean
+.PHONY: run test bench build render windows deb clean
 
 build:
 	scripts/install-deps.sh core gui
@@ -28,6 +29,14 @@ windows:
 
 render: build
 	build/orvane-render $(ARGS)
+
+deb: build
+	scripts/install-deps.sh package
+	rm -rf build/package
+	cd build && cpack -G DEB -B package >/dev/null
+	mkdir -p out
+	cp build/package/orvane_*.deb out/
+	@ls out/orvane_*.deb
 
 clean:
 	rm -rf build build-* out

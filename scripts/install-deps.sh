@@ -5,6 +5,8 @@
 #   scripts/install-deps.sh gui       Qt 6, and a virtual X server, xdotool and ImageMagick for the
 #                                     GUI tests
 #   scripts/install-deps.sh windows   the mingw-w64 cross compilers and wine64
+#   scripts/install-deps.sh package   what the Debian package is made with, and XScreenSaver to
+#                                     test it under
 set -euo pipefail
 
 declare -A groups=(
@@ -12,6 +14,7 @@ declare -A groups=(
     [checks]="clang libclang-rt-14-dev"
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
+    [package]="dpkg-dev file xscreensaver"
 )
 
 missing=()
