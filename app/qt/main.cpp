@@ -3,6 +3,7 @@
 // "-window-id ID" draw into the screen saver's window.
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -72,5 +73,9 @@ int main(int argc, char** argv) {
         window->show();
         QApplication::exec();
     });
-    return 0; // whatever happened, as a screen saver must
+    // The window and its scene are gone and nothing is left to write. Qt's own tear-down would
+    // now read the whole font configuration only to free it, a second and more on a busy
+    // machine, while XScreenSaver expects a hack that it stops to be gone at once.
+    std::fflush(nullptr);
+    std::_Exit(0); // whatever happened, as a screen saver must
 }
