@@ -5,8 +5,8 @@
 #   scripts/install-deps.sh gui       Qt 6, and a virtual X server, xdotool and ImageMagick for the
 #                                     GUI tests
 #   scripts/install-deps.sh windows   the mingw-w64 cross compilers and wine64
-#   scripts/install-deps.sh package   what the Debian package is made with, and XScreenSaver to
-#                                     test it under
+#   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps)
+#   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it
 set -euo pipefail
 
 declare -A groups=(
@@ -14,7 +14,8 @@ declare -A groups=(
     [checks]="clang libclang-rt-14-dev"
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
-    [package]="dpkg-dev file xscreensaver"
+    [package]="dpkg-dev file"
+    [xscreensaver]="xscreensaver"
 )
 
 missing=()
