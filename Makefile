@@ -7,10 +7,11 @@
 #   make check   the unit suites only, built and run in well under a minute once built: the
 #                developer's loop (make test stays the whole matrix)
 #   make fuzz    every fuzz target for FUZZ_SECONDS each (default 600: ten minutes)
+#   make deb     the Debian package, out/orvane_VERSION_amd64.deb
 
 JOBS := $(shell nproc)
 
-.PHONY: run test bench build render windows clean check fuzz
+.PHONY: run test bench build render windows deb clean check fuzz
 
 build:
 	scripts/install-deps.sh core gui
@@ -46,6 +47,13 @@ FUZZ_SECONDS ?= 600
 fuzz:
 	scripts/install-deps.sh core checks
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
+deb: build
+	scripts/install-deps.sh package
+	rm -rf build/package
+	cd build && cpack -G DEB -B package >/dev/null
+	mkdir -p out
+	cp build/package/orvane_*.deb out/
+	@ls out/orvane_*.deb
 
 clean:
 	rm -rf build build-* out

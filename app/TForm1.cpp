@@ -5,6 +5,7 @@
 void TForm1::FormCreate() {
     view.setScreenSaverRunning(true);
     scene = std::make_unique<TOrvane>(&view.image(), view.platform());
+    overrides.applyTo(*scene);
     clock.start(view.platform(), view.image(), [this] { scene->step(); });
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "FrameClock.h"
+#include "Overrides.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 #include "scene/TOrvane.h"
@@ -21,7 +22,8 @@ public:
         virtual void hideApplicationWindow() = 0;
     };
 
-    explicit TForm1(View& view) : view(view) {}
+    // `overrides` replace the settings for this run (an XScreenSaver hack's options).
+    explicit TForm1(View& view, Overrides overrides = {}) : view(view), overrides(overrides) {}
 
     void FormCreate();
     void FormDestroy();
@@ -39,4 +41,5 @@ public:
 
 private:
     View& view;
+    Overrides overrides;
 };

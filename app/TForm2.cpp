@@ -4,6 +4,7 @@
 
 void TForm2::FormCreate() {
     scene = std::make_unique<TOrvane>(&view.image(), view.platform());
+    overrides.applyTo(*scene);
     clock.start(view.platform(), view.image(), [this] { scene->step(); });
     // A number that is missing or no number throws here: the caller reports it, and the window
     // then runs on its own at its design size.

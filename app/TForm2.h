@@ -3,6 +3,7 @@
 #include <string>
 
 #include "FrameClock.h"
+#include "Overrides.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 #include "scene/TOrvane.h"
@@ -29,8 +30,10 @@ public:
         virtual void close() = 0;
     };
 
-    // `host` is the second command-line argument, "" when there is none.
-    TForm2(View& view, std::string host) : view(view), hostArgument(std::move(host)) {}
+    // `host` is the second command-line argument, "" when there is none; `overrides` replace
+    // the settings for this run (an XScreenSaver hack's options).
+    TForm2(View& view, std::string host, Overrides overrides = {})
+        : view(view), hostArgument(std::move(host)), overrides(overrides) {}
 
     void FormCreate();
     void FormDestroy();
@@ -52,4 +55,5 @@ public:
 private:
     View& view;
     std::string hostArgument;
+    Overrides overrides;
 };

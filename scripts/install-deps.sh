@@ -8,6 +8,8 @@
 #   scripts/install-deps.sh windows   the mingw-w64 cross compilers, wine64 and wixl (the MSI
 #                                     packages)
 #   scripts/install-deps.sh linux32   32-bit x86 compilers and qemu-i386, to run the 32-bit build
+#   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps)
+#   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it
 set -euo pipefail
 
 declare -A groups=(
@@ -16,6 +18,8 @@ declare -A groups=(
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl"
     [linux32]="g++-multilib qemu-user-static"
+    [package]="dpkg-dev file"
+    [xscreensaver]="xscreensaver"
 )
 
 missing=()

@@ -9,7 +9,7 @@ jobs=$(nproc)
 step() { printf '\n==== %s\n' "$*"; }
 
 step "Installing what the checks need"
-scripts/install-deps.sh core checks gui windows linux32
+scripts/install-deps.sh core checks gui windows linux32 package xscreensaver
 
 build_and_test() { # build directory, then CMake options
     local dir=$1; shift
@@ -20,6 +20,10 @@ build_and_test() { # build directory, then CMake options
 
 step "Build and test"
 build_and_test build
+
+step "The Debian package: built, installed with apt, run under XScreenSaver, removed"
+make --no-print-directory deb
+tests/package/package_test.sh out/orvane_*_amd64.deb
 
 step "AddressSanitizer and UndefinedBehaviorSanitizer"
 build_and_test build-asan -DORVANE_SANITIZE=address,undefined

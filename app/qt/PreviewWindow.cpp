@@ -6,9 +6,11 @@
 
 #include "X11Host.h"
 
-PreviewWindow::PreviewWindow(Platform& platform, std::string host, ErrorReporter report)
+PreviewWindow::PreviewWindow(Platform& platform, std::string host, ErrorReporter report,
+                             const Overrides& overrides)
     : QWidget(nullptr, Qt::FramelessWindowHint), report(std::move(report)),
-      systemPlatform(platform), picture(new QtImage(this)), behaviour(*this, std::move(host)) {
+      systemPlatform(platform), picture(new QtImage(this)),
+      behaviour(*this, std::move(host), overrides) {
     setWindowTitle("Orvane");
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);

@@ -1,11 +1,11 @@
 #pragma once
-#include <QCoreApplication>
 #include <QWidget>
 
 #include <string>
 
 #include "ErrorBox.h"
 #include "X11Visibility.h"
+#include "TerminationSignals.h"
 #include "app/TForm2.h"
 #include "platform/qt/QtImage.h"
 
@@ -14,7 +14,8 @@
 // -window-id run the same window: there the host is the screen saver's window.
 class PreviewWindow : public QWidget, private TForm2::View {
 public:
-    PreviewWindow(Platform& platform, std::string host, ErrorReporter report);
+    PreviewWindow(Platform& platform, std::string host, ErrorReporter report,
+                  const Overrides& overrides = {});
     ~PreviewWindow() override;
 
     TForm2& form() { return behaviour; }
@@ -35,15 +36,11 @@ private:
     void checkHost();
     void setClientSize(int width, int height) override;
     void hideApplicationWindow() override {}
-    // Queued, so that a close asked for while the window is being made still ends the loop.
+    // The program lives as long as its one window, also when the window closes while it is
+    // being made (a number that names no window), before the main loop has started.
     void close() override {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                QWidget::close();
-                QCoreApplication::quit(); // the program lives as long as its one window
-            },
-            Qt::QueuedConnection);
+        QWidget::close();
+        endProgram();
     }
 
     ErrorReporter report;

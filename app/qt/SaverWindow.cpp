@@ -4,10 +4,11 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-SaverWindow::SaverWindow(Platform& platform, ErrorReporter report)
+SaverWindow::SaverWindow(Platform& platform, ErrorReporter report, const Overrides& overrides)
     : QWidget(nullptr,
               Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint),
-      report(std::move(report)), systemPlatform(platform), picture(new QtImage(this)) {
+      report(std::move(report)), systemPlatform(platform), picture(new QtImage(this)),
+      behaviour(*this, overrides) {
     setWindowTitle("Orvane");
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCursor(Qt::BlankCursor);

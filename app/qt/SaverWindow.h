@@ -11,7 +11,7 @@
 // screen of it, with no pointer; it grabs the keyboard and mouse so that any input ends it.
 class SaverWindow : public QWidget, private TForm1::View {
 public:
-    SaverWindow(Platform& platform, ErrorReporter report);
+    SaverWindow(Platform& platform, ErrorReporter report, const Overrides& overrides = {});
     ~SaverWindow() override;
 
     // Shows the window over every screen and takes the input.
@@ -42,6 +42,6 @@ private:
     ErrorReporter report;
     Platform& systemPlatform;
     QtImage* picture;
-    TForm1 behaviour{*this};
+    TForm1 behaviour;
     X11Visibility sight{*this, behaviour.clock};
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -24,10 +25,7 @@ void quitOnTerminationSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char byte;
         [[maybe_unused]] const auto read = ::read(signalPipe[1], &byte, 1);
-        requested = true;
-        // exit, not quit: every running loop ends, a modal box's included, and no window is
-        // asked whether it agrees.
-        QCoreApplication::exit(0);
+        endProgram();
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -35,6 +33,15 @@ void quitOnTerminationSignals() {
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+void endProgram() {
+    requested = true;
+    // exit, not quit: every running loop ends, a modal box's included, and no window is asked
+    // whether it agrees. Without a running loop there is nothing to end, and an exit then would
+    // also end, at once, the loop of the message box that may follow.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool terminationRequested() {

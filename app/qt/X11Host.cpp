@@ -27,6 +27,18 @@ std::optional<std::pair<int, int>> windowSize(unsigned long window) {
     return size;
 }
 
+std::optional<std::string> displayProblem() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return "no display to draw on: $DISPLAY is not set";
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(c) != 0;
+    xcb_disconnect(c);
+    if (failed)
+        return std::string("cannot open the display '") + name + "'";
+    return std::nullopt;
+}
+
 unsigned long rootWindow() {
     xcb_connection_t* c = connection();
     if (!c)

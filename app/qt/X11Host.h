@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <utility>
 
 struct xcb_connection_t;
@@ -16,5 +17,9 @@ std::optional<std::pair<int, int>> windowSize(unsigned long window);
 
 // The root window of the default screen; 0 without X11.
 unsigned long rootWindow();
+
+// Why the X11 display that $DISPLAY names cannot be used, or nothing when it can. Asked before
+// the toolkit starts, which would abort the program without one.
+std::optional<std::string> displayProblem();
 
 } // namespace x11Host

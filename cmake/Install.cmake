@@ -1,0 +1,57 @@
+# Installing the Linux program: on the PATH and as an XScreenSaver hack, with XScreenSaver's
+# description of its options, the renderer, the manual pages, a menu entry for the settings
+# dialog and the icon. CPack makes a Debian package of the same files (make deb).
+include(GNUInstallDirs)
+
+install(TARGETS orvane orvane-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# XScreenSaver runs its hacks from its own folder. A link rather than a second copy: the program
+# looks for a settings file beside the file it runs from, and both names then share one.
+set(hack_folder ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+file(RELATIVE_PATH hack_target /${hack_folder} /${CMAKE_INSTALL_BINDIR}/orvane)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install)
+file(CREATE_LINK ${hack_target} ${CMAKE_BINARY_DIR}/install/orvane SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/install/orvane DESTINATION ${hack_folder})
+
+install(FILES resources/orvane.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+install(FILES resources/orvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/orvane.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Manual pages, compressed as Debian keeps them (-n: no name or time stamp in the archive, so
+# that a rebuild makes the same bytes).
+foreach(page orvane.6 orvane-render.1)
+  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/install/${page}.gz
+    COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/resources/${page} > ${CMAKE_BINARY_DIR}/install/${page}.gz
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/${page}
+    COMMENT "Compressing the manual page ${page}")
+  list(APPEND manual_pages ${CMAKE_BINARY_DIR}/install/${page}.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/install/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver of moons lit by a wandering sun")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Coloured moons hang still at random places and depths, lit by a sun that
+swings across the screen while it moves toward you and away, so that every
+moon shows a phase that changes from frame to frame. Drawn on the CPU, one
+worker thread per processor.
+
+It runs as an XScreenSaver hack (pick Orvane in xscreensaver-settings), as a
+saver of its own (orvane /s), and has a settings dialog (orvane). The package
+also holds orvane-render, which draws the same frames into image files.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvane maintainers <orvane@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # orvane_VERSION_ARCH.deb
+# The libraries that the programs link, found by dpkg-shlibdeps from the binaries themselves.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xscreensaver)
+include(CPack)

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FakeViews.h"
+#include "app/CommandLine.h"
+
+namespace {
+using Action = CommandLine::Action;
+constexpr auto run = Action::run;
+constexpr auto usage = Action::usageError;
+constexpr auto help = Action::help;
+std::nullopt_t unset = std::nullopt;
+
+struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> xscreensaverWindow;
+    Action action;
+    Mode mode = Mode::settings;
+    std::string host = "";
+    bool rootWindow = false;
+    std::optional<int> moons = std::nullopt;
+    std::optional<bool> sun = std::nullopt;
+    bool fps = false;
+};
+} // namespace
+
+TEST(CommandLine, HackOptionsInBothSpellingsAndWindowsStyleModes) {
+    const Case cases[] = {
+        // Windows-style: the first argument alone chooses, further arguments are not read.
+        {{}, unset, run, Mode::settings},
+        {{"/s", "-moons", "7"}, unset, run, Mode::saver},
+        {{"/P", "0x1a00007"}, unset, run, Mode::preview, "0x1a00007"},
+        {{"/p"}, unset, run, Mode::preview, ""}, // the preview then runs on its own
+        {{"/p", "pane"}, unset, run, Mode::preview, "pane"},
+        {{"/c:1234", "--root"}, unset, run, Mode::settings},
+        {{"", "-root"}, unset, run, Mode::settings},
+        // XScreenSaver's spellings, one dash or two.
+        {{"-root"}, unset, run, Mode::preview, "", true},
+        {{"--root"}, "", run, Mode::preview, "", true},
+        {{"-root"}, "0x2400007", run, Mode::preview, "0x2400007"},
+        {{"--root"}, "4194311", run, Mode::preview, "4194311"},
+        {{"-window-id", "0x1a00007"}, unset, run, Mode::preview, "0x1a00007"},
+        {{"--window-id", "77"}, "0x2400007", run, Mode::preview, "77"},
+        {{"-window-id", "0"}, unset, run, Mode::preview, "0"}, // a number, if of no window
+        {{"-window-id", "0xFFFFFFFF"}, unset, run, Mode::preview, "0xFFFFFFFF"},
+        // Without a window to draw into, a hack run is the saver.
+        {{"-moons", "1"}, unset, run, Mode::saver, "", false, 1},
+        {{"--moons", "250", "--no-sun"}, unset, run, Mode::saver, "", false, 250, false},
+        {{"-root", "-moons", "1", "-no-sun", "-fps"},
+         unset,
+         run,
+         Mode::preview,
+         "",
+         true,
+         1,
+         false,
+         true},
+        {{"--fps", "--sun", "--root"}, "9", run, Mode::preview, "9", false, unset, true, true},
+        // The last of contradicting options wins, as in X resources.
+        {{"-sun", "-no-sun", "-sun"}, unset, run, Mode::saver, "", false, unset, true},
+        {{"-moons", "3", "-moons", "4"}, unset, run, Mode::saver, "", false, 4},
+        {{"-window-id", "5", "-root"}, unset, run, Mode::preview, "", true},
+        // Help, wherever it stands, before anything wrong behind it.
+        {{"-h"}, unset, help},
+        {{"--help", "-bogus"}, unset, help},
+        {{"-root", "-help"}, unset, help},
+        // Unknown options and bad values: a usage error, never the settings dialog.
+        {{"-s"}, unset, usage},
+        {{"-"}, unset, usage},
+        {{"--"}, unset, usage},
+        {{"---root"}, unset, usage},
+        {{"-ROOT"}, unset, usage},
+        {{"-root", "extra"}, unset, usage},
+        {{"-root", "/s"}, unset, usage},
+        {{"--moons=5"}, unset, usage},
+        {{"-window"}, unset, usage},
+        {{"-no-fps"}, unset, usage},
+        {{"-moons"}, unset, usage},
+        {{"-moons", "0"}, unset, usage},
+        {{"-moons", "251"}, unset, usage},
+        {{"-moons", "-5"}, unset, usage},
+        {{"-moons", "+5"}, unset, usage},
+        {{"-moons", " 5"}, unset, usage},
+        {{"-moons", "5x"}, unset, usage},
+        {{"-moons", "99999999999"}, unset, usage},
+        {{"-moons", "-fps"}, unset, usage},
+        {{"--window-id"}, unset, usage},
+        {{"-window-id", ""}, unset, usage},
+        {{"-window-id", "pane"}, unset, usage},
+        {{"-window-id", "-1"}, unset, usage},
+        {{"-window-id", "0x100000000"}, unset, usage},
+        {{"-root"}, "pane", usage},
+        {{"-root"}, "0x", usage},
+    };
+    for (const Case& c : cases) {
+        const CommandLine got = parseCommandLine(c.args, c.xscreensaverWindow);
+        const std::string name =
+            testing::PrintToString(c.args) + " $XSCREENSAVER_WINDOW=" +
+            (c.xscreensaverWindow ? *c.xscreensaverWindow : std::string("(unset)"));
+        ASSERT_EQ(got.action, c.action) << name << ": " << got.error;
+        if (c.action == usage) {
+            EXPECT_FALSE(got.error.empty()) << name;
+            EXPECT_EQ(got.error.find('\n'), std::string::npos) << name;
+            continue;
+        }
+        if (c.action == help)
+            continue;
+        EXPECT_EQ(got.mode, c.mode) << name;
+        EXPECT_EQ(got.host, c.host) << name;
+        EXPECT_EQ(got.rootWindow, c.rootWindow) << name;
+        EXPECT_EQ(got.overrides.moons, c.moons) << name;
+        EXPECT_EQ(got.overrides.showSun, c.sun) << name;
+        EXPECT_EQ(got.showFrameRate, c.fps) << name;
+    }
+}
+
+TEST(CommandLine, ErrorsNameTheOptionAndTheValueOnOneLine) {
+    struct Expected {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Expected cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-moons"}, "-moons needs a number from 1 to 250"},
+        {{"--moons", "300"}, "--moons needs a number from 1 to 250, not '300'"},
+        {{"-window-id", "x"}, "-window-id needs a window number, not 'x'"},
+        {{"-line\nbreak"}, "unknown option '-line?break'"},
+    };
+    for (const Expected& c : cases)
+        EXPECT_EQ(parseCommandLine(c.args, std::nullopt).error, c.error);
+    EXPECT_EQ(parseCommandLine({"-root"}, "pane").error,
+              "$XSCREENSAVER_WINDOW is no window number: 'pane'");
+}
+
+TEST(CommandLine, HelpNamesEveryOption) {
+    for (const char* option :
+         {"-root", "-window-id", "-moons", "-sun", "-no-sun", "-fps", "-h", "--help", "/s", "/p"})
+        EXPECT_NE(std::string(helpText).find(option), std::string::npos) << option;
+}
+
+// A run's overrides reach the scene over what the settings file holds, and are never saved.
+TEST(CommandLine, OverridesReplaceTheSettingsForOneRun) {
+    const std::string stored("\x25\x00\x00\x00\x01", 5); // 37 moons, the sun shown
+    {
+        FakeSaverView view;
+        std::ofstream(view.folder.file("Orvane.ini"), std::ios::binary) << stored;
+        TForm1 form(view, parseCommandLine({"-moons", "3", "-no-sun"}, std::nullopt).overrides);
+        form.FormCreate();
+        EXPECT_EQ(form.scene->getMoonCount(), 3);
+        EXPECT_FALSE(form.scene->getShowSun());
+        view.picture.resize(80, 60);
+        form.FormResize();
+        EXPECT_EQ(form.scene->getMoonCount(), 3) << "a new layout keeps the count";
+        form.FormDestroy();
+        std::ifstream in(view.folder.file("Orvane.ini"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+    }
+    {
+        FakePreviewView view;
+        std::ofstream(view.folder.file("Orvane.ini"), std::ios::binary) << stored;
+        view.hosts[77] = {120, 90};
+        TForm2 form(
+            view, "77",
+            parseCommandLine({"-window-id", "77", "-moons", "250"}, std::nullopt).overrides);
+        view.form = &form;
+        form.FormCreate();
+        EXPECT_EQ(form.scene->getMoonCount(), 250);
+        EXPECT_TRUE(form.scene->getShowSun()) << "the file's choice, where no option says";
+        EXPECT_EQ(form.scene->width, 120);
+    }
+    {
+        FakePreviewView view; // no option: the file decides
+        std::ofstream(view.folder.file("Orvane.ini"), std::ios::binary)
+            << std::string("\x25\x00\x00\x00\x00", 5);
+        view.hosts[77] = {120, 90};
+        TForm2 form(view, "77",
+                    parseCommandLine({"-window-id", "77", "-sun"}, std::nullopt).overrides);
+        view.form = &form;
+        form.FormCreate();
+        EXPECT_EQ(form.scene->getMoonCount(), 37);
+        EXPECT_TRUE(form.scene->getShowSun());
+    }
+}

@@ -1,0 +1,64 @@
+// Feeds arbitrary arguments to the Linux program's command line. The bytes are the arguments,
+// each ended by a zero byte; a first one of the form XSCREENSAVER_WINDOW=VALUE is that variable
+// instead. Whatever they are, the parser must answer within its promises: a usage error is one
+// non-empty line, a run draws 1 to 250 moons when it says how many, and a hack run's window is
+// an X11 window number.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> arguments(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            arguments.emplace_back();
+        else
+            arguments.back().push_back(static_cast<char>(data[i]));
+    }
+    if (arguments.back().empty())
+        arguments.pop_back();
+    std::optional<std::string> window;
+    const std::string variable = "XSCREENSAVER_WINDOW=";
+    if (!arguments.empty() && arguments[0].rfind(variable, 0) == 0) {
+        window = arguments[0].substr(variable.size());
+        arguments.erase(arguments.begin());
+    }
+
+    const CommandLine command = parseCommandLine(arguments, window);
+    const bool hack = !arguments.empty() && !arguments[0].empty() && arguments[0][0] == '-';
+    switch (command.action) {
+    case CommandLine::Action::usageError:
+        if (!hack || command.error.empty())
+            std::abort();
+        for (char c : command.error)
+            if (static_cast<unsigned char>(c) < 0x20)
+                std::abort(); // one line, whatever the arguments held
+        break;
+    case CommandLine::Action::help:
+        if (!hack)
+            std::abort();
+        break;
+    case CommandLine::Action::run:
+        if (command.overrides.moons &&
+            (*command.overrides.moons < 1 || *command.overrides.moons > 250))
+            std::abort();
+        if (!hack && (command.overrides.moons || command.overrides.showSun ||
+                      command.showFrameRate || command.rootWindow))
+            std::abort(); // the Windows-style line takes no options
+        if (hack && command.mode == Mode::settings)
+            std::abort(); // never the settings dialog on top of a screen saver
+        if (hack && command.mode == Mode::preview && !command.rootWindow) {
+            const long long number = windowNumber(command.host); // throws: a fault
+            if (number < 0 || number > 0xFFFFFFFFLL)
+                std::abort();
+        }
+        break;
+    }
+    return 0;
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The hack's command line from the outside: usage errors and help without any display, one clear
+# line and exit 1 without a usable display in every mode, and window numbers that name no
+# window on a virtual X server (the message, then the end).
+#   hack_test.sh ORVANE
+set -u
+orvane=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../lib/window_checks.sh"
+cp "$orvane" "$work/orvane"
+orvane=$work/orvane
+
+# run_quietly ARGS...: runs the program without a display, for at most 5 s; leaves the exit
+# status in $status, stdout in $work/out, stderr in $work/err.
+run_quietly() {
+    env -u DISPLAY timeout 5 "$orvane" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+}
+lines() { wc -l <"$1" | tr -d ' '; }
+
+echo "-- usage errors and help (no display needed)"
+for args in "--bogus" "-root extra" "-moons" "-moons 0" "--moons 251" "-moons ten" \
+    "-window-id" "--window-id pane" "-window-id -1" "-s" "-fps -no-fps"; do
+    # shellcheck disable=SC2086
+    run_quietly $args
+    check "'$args' exits 2 with one line on stderr ($status, $(lines "$work/err") lines: $(head -c 100 "$work/err"))" \
+        test "$status" = 2 -a "$(lines "$work/err")" = 1 -a ! -s "$work/out"
+done
+XSCREENSAVER_WINDOW=pane run_quietly -root
+check "-root with \$XSCREENSAVER_WINDOW=pane exits 2 ($status)" test "$status" = 2
+for args in "-h" "--help" "-root --help"; do
+    # shellcheck disable=SC2086
+    run_quietly $args
+    check "'$args' prints the usage on stdout and exits 0 ($status)" \
+        grep -q -- "-window-id ID" "$work/out"
+    check "  with nothing on stderr" test "$status" = 0 -a ! -s "$work/err"
+done
+
+echo "-- without a display"
+for args in "/s" "/p 1234" "/p" "" "/c" "-root" "--window-id 0x1a00007" "-moons 5 -fps"; do
+    for display in unset ":$((200 + RANDOM % 50))"; do
+        if [ "$display" = unset ]; then
+            # shellcheck disable=SC2086
+            run_quietly $args
+        else
+            # shellcheck disable=SC2086
+            DISPLAY=$display timeout 5 "$orvane" $args >"$work/out" 2>"$work/err"
+            status=$?
+        fi
+        check "'$args' with DISPLAY $display: exit 1 and one line ($status: $(head -c 100 "$work/err"))" \
+            test "$status" = 1 -a "$(lines "$work/err")" = 1
+    done
+done
+
+echo "-- window numbers that name no window"
+exec 5<> <(:)
+Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 number <&5
+export DISPLAY=:$number
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# ends_after_box DESCRIPTION ARGS...: the program shows its message box, and ends with 0 once
+# the box is closed.
+ends_after_box() {
+    local what=$1; shift
+    "$@" >"$work/log" 2>&1 &
+    local pid=$!
+    local id
+    id=$(wait_for_window '^Orvane$')
+    check "$what: shows the message" test -n "$id"
+    [ -n "$id" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
+    wait_for_exit "$pid" 5
+    check "$what: then ends with exit 0 ($exit_status)" test "$exit_status" = 0
+    kill "$pid" 2>/dev/null
+}
+ends_after_box "/p 0" "$orvane" /p 0
+ends_after_box "/p 0x7fffffff" "$orvane" /p 0x7fffffff
+ends_after_box "-window-id 0" "$orvane" -window-id 0
+ends_after_box "XSCREENSAVER_WINDOW=0x7fffffff -root" env XSCREENSAVER_WINDOW=0x7fffffff "$orvane" -root
+
+# A missing number is no window number at all: the preview runs on its own after the message.
+"$orvane" /p >"$work/log" 2>&1 &
+alone=$!
+pids+=($alone)
+id=$(wait_for_window '^Orvane$')
+[ -n "$id" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
+sleep 1
+share=$(wait_for_lit 0.005 5)
+check "/p without a number runs on its own after the message (lit share $share)" \
+    kill -0 "$alone"
+kill "$alone"
+
+exit $((failures > 0))

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Debian package on this machine: installed with apt (which fetches what it depends on), its
+# files where XScreenSaver and the desktop look for them, the installed hack under the real
+# daemon with the installed description, then removed without leaving a file behind.
+#   package_test.sh out/orvane_VERSION_amd64.deb
+# It installs and removes the package "orvane" system-wide: run it as root (or with sudo).
+set -u
+deb=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source "$here/../lib/window_checks.sh"
+sudo=""
+[ "$(id -u)" = 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+echo "-- installing $(basename "$deb")"
+depends=$(dpkg-deb -f "$deb" Depends)
+check "its dependencies are computed from the programs ($depends)" \
+    grep -q "libqt6widgets6 (>=" <<<"$depends"
+$sudo apt-get install -y -qq "$deb" >"$work/install.log" 2>&1
+check "apt-get install ./$(basename "$deb") succeeds" \
+    bash -c "dpkg-query -W -f='\${Status}' orvane | grep -q 'install ok installed'"
+dpkg -L orvane | sort >"$work/files"
+
+for path in /usr/bin/orvane /usr/bin/orvane-render /usr/libexec/xscreensaver/orvane \
+    /usr/share/xscreensaver/config/orvane.xml /usr/share/applications/orvane.desktop \
+    /usr/share/icons/hicolor/scalable/apps/orvane.svg /usr/share/man/man6/orvane.6.gz \
+    /usr/share/man/man1/orvane-render.1.gz; do
+    check "dpkg -L lists $path, and it is there" \
+        bash -c "grep -qx '$path' '$work/files' && test -e '$path'"
+done
+check "the hack in XScreenSaver's folder is the program on the PATH" \
+    test "$(readlink -f /usr/libexec/xscreensaver/orvane)" = "$(readlink -f /usr/bin/orvane)"
+check "the desktop entry opens the settings dialog (Exec=orvane)" \
+    grep -qx 'Exec=orvane' /usr/share/applications/orvane.desktop
+zcat /usr/share/man/man6/orvane.6.gz | sed 's/\\-/-/g' >"$work/manual"
+for option in -root -window-id -moons -sun -no-sun -fps --help /s /p DISPLAY XSCREENSAVER_WINDOW \
+    "EXIT STATUS" FILES ENVIRONMENT; do
+    check "orvane(6) tells of $option" grep -qF -- "$option" "$work/manual"
+done
+zcat /usr/share/man/man1/orvane-render.1.gz | sed 's/\\-/-/g' >"$work/manual"
+for option in --size --moons --seed --scene --frames --threads --no-sun --dump-scene --out \
+    "EXIT STATUS" FILES ENVIRONMENT; do
+    check "orvane-render(1) tells of $option" grep -qF -- "$option" "$work/manual"
+done
+check "orvane --help runs from the PATH" bash -c "orvane --help | grep -q -- -window-id"
+check "orvane-render draws from the PATH" orvane-render --size 64x48 --seed 1 --out "$work/frame.png"
+
+echo "-- the installed hack under XScreenSaver"
+"$here/../xscreensaver/daemon_test.sh" orvane /usr/share/xscreensaver/config/orvane.xml
+check "the daemon test passes against the installed hack and description" test $? = 0
+
+echo "-- removing it"
+$sudo apt-get remove -y -qq orvane >"$work/remove.log" 2>&1
+check "apt-get remove orvane succeeds" bash -c "! dpkg-query -W -f='\${Status}' orvane 2>/dev/null | grep -q 'install ok'"
+left=()
+while read -r path; do
+    [ -e "$path" ] || [ -L "$path" ] || continue
+    # A folder that another package also owns stays, rightly.
+    [ -d "$path" ] && [ ! -L "$path" ] && dpkg -S "$path" >/dev/null 2>&1 && continue
+    left+=("$path")
+done <"$work/files"
+check "nothing of it is left (${left[*]:-none})" test ${#left[@]} = 0
+
+exit $((failures > 0))

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Orvane under the real XScreenSaver daemon, on a virtual X server, as an unprivileged user
+# (XScreenSaver starts no hacks for root): activated, it draws lit moons that change; deactivated,
+# it ends within a second; the options that its XScreenSaver description gives reach it.
+#   daemon_test.sh HACK XML
+# HACK is the program to run: a path (copied into the test's folder) or a bare name that the
+# daemon finds in its own folder of hacks (an installed copy). XML is the description.
+set -u
+hack=$1
+xml=$2
+work=$(mktemp -d)
+chmod 755 "$work"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+source "$(dirname "$0")/../lib/window_checks.sh"
+
+if [[ $hack == */* ]]; then
+    mkdir -p "$work/bin"
+    cp "$hack" "$work/bin/orvane"
+    chmod 755 "$work/bin" "$work/bin/orvane"
+    hack=$work/bin/orvane
+fi
+
+# The user: root's tests run the daemon as nobody, in a home of the test's own.
+home=$work/home
+mkdir -p "$home" "$work/runtime"
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+    chown 65534:65534 "$home" "$work/runtime"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+chmod 700 "$work/runtime"
+user_uid=$([ "$(id -u)" = 0 ] && echo 65534 || id -u)
+
+exec 5<> <(:)
+Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 number <&5
+export DISPLAY=:$number
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+as_user() {
+    "${as_user[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
+        XDG_RUNTIME_DIR="$work/runtime" "$@"
+}
+
+# The command lines that XScreenSaver's settings make from the description: its command, then
+# each option's argument. Left at their defaults the options add nothing; the slider at its
+# lowest and the sun's box cleared add "-moons 1 -no-sun".
+flat=$(tr '\n' ' ' <"$xml")
+attribute() { # ELEMENT ID ATTRIBUTE
+    grep -o "<$1 [^>]*id=\"$2\"[^>]*>" <<<"$flat" | grep -o "$3=\"[^\"]*\"" | cut -d'"' -f2
+}
+command=$(grep -o '<command arg="[^"]*"' <<<"$flat" | cut -d'"' -f2)
+moons=$(attribute number moons arg)
+lowest=$(attribute number moons low)
+no_sun=$(attribute boolean sun arg-unset)
+check "the description has a command ($command), a moon slider ($moons, from $lowest) and a sun box ($no_sun)" \
+    test -n "$command" -a -n "$moons" -a -n "$lowest" -a -n "$no_sun"
+one_moon=${moons//%/$lowest}
+
+cat >"$home/.xscreensaver" <<END
+timeout: 1:00:00
+cycle: 0:00:00
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+mode: one
+selected: 0
+programs: \\
+  $hack $command \\n\\
+  $hack $command $one_moon $no_sun \\n\\
+  $hack $command $one_moon \\n
+END
+[ "$(id -u)" = 0 ] && chown 65534:65534 "$home/.xscreensaver"
+
+as_user xscreensaver --no-splash --verbose >"$work/daemon.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do as_user xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.2; done
+
+# Whether a process still runs (an ended one that its parent has not yet reaped does not).
+running() { [ -r "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+# The running hack's process, once there is one.
+hack_pid() {
+    for _ in $(seq 100); do
+        local pid
+        for pid in $(pgrep -u "$user_uid" -x orvane); do
+            running "$pid" && { echo "$pid"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+# Lit areas of the last screenshot larger than a few pixels: the moons that show.
+lit_areas() {
+    convert "$work/shot.png" -colorspace gray -threshold 2% \
+        -define connected-components:verbose=true -define connected-components:area-threshold=4 \
+        -connected-components 8 null: | grep -c 'gray(255)'
+}
+yellow_pixels() {
+    convert "$work/shot.png" -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+deactivate() { # ends the saver; leaves in $gone_ms how long its hack took to end
+    local pid=$1 start
+    start=$(date +%s%N)
+    as_user xscreensaver-command -deactivate >/dev/null
+    for _ in $(seq 300); do running "$pid" || break; sleep 0.01; done
+    gone_ms=$((($(date +%s%N) - start) / 1000000))
+    running "$pid" && gone_ms=never
+    sleep 1 # the daemon takes a moment before it blanks again
+}
+
+echo "-- activated: $hack $command"
+as_user xscreensaver-command -activate >/dev/null
+pid=$(hack_pid)
+check "the daemon starts Orvane as user $user_uid" test -n "$pid"
+share=$(wait_for_lit 0.1 15)
+check "it shows lit moons (lit share $share)" more_than "$share" 0.1
+cp "$work/shot.png" "$work/first.png"
+check "  many of them ($(lit_areas) lit areas)" test "$(lit_areas)" -gt 5
+sleep 1
+lit_share >/dev/null
+changed=$(compare -metric AE "$work/first.png" "$work/shot.png" null: 2>&1)
+check "  that change between screenshots ($changed pixels)" test "${changed%% *}" -gt 1000
+deactivate "$pid"
+check "-deactivate ends Orvane within 1 s ($gone_ms ms)" test "$gone_ms" != never -a "$gone_ms" -le 1000
+
+echo "-- the description's options: $one_moon $no_sun"
+as_user xscreensaver-command -select 2 >/dev/null
+pid=$(hack_pid)
+ps -o args= -p "$pid" >"$work/args"
+check "the daemon passes them ($(cat "$work/args"))" grep -q -- "$no_sun" "$work/args"
+sleep 3 # until it draws
+most=0 yellow=0
+for _ in 1 2 3; do
+    lit_share >/dev/null
+    areas=$(lit_areas)
+    [ "$areas" -gt "$most" ] && most=$areas
+    yellow=$((yellow + $(yellow_pixels)))
+    sleep 0.5
+done
+check "at most one moon shows ($most lit areas)" test "$most" -le 1
+check "and no yellow pixel ($yellow)" test "$yellow" = 0
+check "Orvane still runs" running "$pid"
+deactivate "$pid"
+
+# The same check of the sun finds it when the sun is on: the sun swings past any one moon.
+as_user xscreensaver-command -select 3 >/dev/null
+pid=$(hack_pid)
+sleep 2
+yellow=0
+for _ in $(seq 12); do
+    lit_share >/dev/null
+    yellow=$(yellow_pixels)
+    [ "$yellow" -gt 0 ] && break
+    sleep 0.5
+done
+check "with the sun on, its yellow marker shows ($yellow pixels)" test "$yellow" -gt 0
+deactivate "$pid"
+
+if [ "$failures" -gt 0 ]; then
+    echo "---- the daemon's log"
+    tail -n 40 "$work/daemon.log"
+fi
+exit $((failures > 0))
