@@ -30,13 +30,16 @@ std::unique_ptr<QWidget> makeWindow(const CommandLine& command, Platform& platfo
     switch (command.mode) {
     case Mode::saver: {
         auto saver = std::make_unique<SaverWindow>(platform, report, command.overrides);
+        saver->setShowFrameRate(command.showFrameRate);
         saver->start();
         return saver;
     }
     case Mode::preview: {
         const std::string host =
             command.rootWindow ? std::to_string(x11Host::rootWindow()) : command.host;
-        return std::make_unique<PreviewWindow>(platform, host, report, command.overrides);
+        auto preview = std::make_unique<PreviewWindow>(platform, host, report, command.overrides);
+        preview->setShowFrameRate(command.showFrameRate);
+        return preview;
     }
     case Mode::settings:
         break;
