@@ -46,8 +46,10 @@ constexpr unsigned char blank[glyphHeight] = {};
 void fill(ImageControl& picture, int left, int top, int size, std::uint32_t colour) {
     const int x0 = std::max(left, 0), x1 = std::min(left + size, picture.pictureWidth());
     const int y0 = std::max(top, 0), y1 = std::min(top + size, picture.pictureHeight());
+    if (x0 >= x1)
+        return;
     for (int y = y0; y < y1; ++y)
-        std::fill(picture.scanLine(y) + x0, picture.scanLine(y) + std::max(x0, x1), colour);
+        std::fill(picture.scanLine(y) + x0, picture.scanLine(y) + x1, colour);
 }
 
 // Calls draw(x, y) with the top-left screen pixel of every lit font pixel of the lines.

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform.processors = 1;
     platform.exePath = (folder() / "orvane").string();
     HeadlessImage image(24, 16);
-    TOrvane scene(&image, false, platform);
+    TOrvane scene(&image, platform);
 
     const auto stored = settingsFile::decode(
         std::string_view(reinterpret_cast<const char*>(data), size), TOrvane::defaultMoonCount);

@@ -24,17 +24,22 @@ pids+=($xvfb)
 cp "$orvane" "$work/orvane"
 orvane=$work/orvane
 
-# Processor time (user + system, in clock ticks of 10 ms) that the process uses in 3 seconds.
-ticks_in_3s() {
-    local before after
-    before=$(awk '{ print $14 + $15 }' "/proc/$1/stat")
+# What the process does in 3 seconds: $ticks, the processor time that it uses (user + system,
+# in clock ticks of 10 ms), and $wakeups, how often its main thread, where the timers run,
+# wakes up (goes to sleep of its own accord, that is).
+measure_3s() {
+    local ticks0 wakeups0
+    ticks0=$(awk '{ print $14 + $15 }' "/proc/$1/stat")
+    wakeups0=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status")
     sleep 3
-    after=$(awk '{ print $14 + $15 }' "/proc/$1/stat")
-    echo $((after - before))
+    ticks=$(($(awk '{ print $14 + $15 }' "/proc/$1/stat") - ticks0))
+    wakeups=$(($(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status") - wakeups0))
 }
-# Idle: at most 3 ticks (30 ms) in 3 s, against tens while drawing.
-idle() { test "$1" -le 3; }
-busy() { test "$1" -ge 8; }
+# Idle: at most 3 ticks (30 ms), and one look a second, each a few replies from the X server
+# long (a frame timer that ticked without drawing would add 75 wake-ups); against tens of ticks
+# while drawing.
+idle() { test "$ticks" -le 3 && test "$wakeups" -le 20; }
+busy() { test "$ticks" -ge 8; }
 # Starts a window of PREVIEW_HOST with the given size and place; its number goes into
 # $host_id and its process into $host_pid.
 open_host() {
@@ -62,24 +67,24 @@ pids+=($saver)
 share=$(wait_for_lit 0.05 20)
 check "it draws (lit share $share)" more_than "$share" 0.05
 sleep 1
-seen=$(ticks_in_3s "$saver")
-check "  seen: $seen ticks of processor time in 3 s" busy "$seen"
+measure_3s "$saver"
+check "  seen: $ticks ticks of processor time and $wakeups wake-ups in 3 s" busy
 
 open_host 1024 768 0 0
 sleep 1
-covered=$(ticks_in_3s "$saver")
-check "covered by another window: $covered ticks in 3 s" idle "$covered"
+measure_3s "$saver"
+check "covered by another window: $ticks ticks and $wakeups wake-ups in 3 s" idle
 kill "$host_pid"
 sleep 0.3
 check "  uncovered, the frames come back" moving 1024x768+0+0
-again=$(ticks_in_3s "$saver")
-check "  and use the processor again: $again ticks in 3 s" busy "$again"
+measure_3s "$saver"
+check "  and use the processor again: $ticks ticks in 3 s" busy
 
 window=$(xdotool search --onlyvisible --name '^Orvane$' | head -n 1)
 xdotool windowunmap "$window"
 sleep 1
-unmapped=$(ticks_in_3s "$saver")
-check "unmapped: $unmapped ticks in 3 s" idle "$unmapped"
+measure_3s "$saver"
+check "unmapped: $ticks ticks and $wakeups wake-ups in 3 s" idle
 xdotool windowmap "$window"
 sleep 0.3
 check "  mapped again, the frames come back" moving 1024x768+0+0
@@ -91,12 +96,12 @@ open_host 640 480
 hack=$!
 pids+=($hack)
 sleep 2
-seen=$(ticks_in_3s "$hack")
-check "seen: $seen ticks in 3 s" busy "$seen"
+measure_3s "$hack"
+check "seen: $ticks ticks and $wakeups wake-ups in 3 s" busy
 xdotool windowunmap "$host_id"
 sleep 1
-hidden=$(ticks_in_3s "$hack")
-check "its host unmapped: $hidden ticks in 3 s" idle "$hidden"
+measure_3s "$hack"
+check "its host unmapped: $ticks ticks and $wakeups wake-ups in 3 s" idle
 xdotool windowmap "$host_id"
 sleep 0.3
 check "  host mapped again, the frames come back" moving 640x480+60+60

@@ -1,7 +1,8 @@
 // A stand-in for the system's screen-saver settings: a window whose handle it prints, for the
 // preview to draw in. After four seconds it prints what child window it has, where and how big;
-// then, if asked, it sends the preview a system command, or destroys itself.
-//   PreviewHost WIDTH HEIGHT [syscommand|destroy] [AFTER_MS]
+// then, if asked, it sends the preview a system command, or destroys itself, or hides (or
+// minimises) itself and shows itself again five seconds later, saying "hidden" and "shown".
+//   PreviewHost WIDTH HEIGHT [syscommand|destroy|hide|minimise] [AFTER_MS]
 // (Wine shows no pixels of a child window that another process draws, so its place and size
 // are what can be checked there.)
 #include <windows.h>
@@ -34,6 +35,13 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         describeChild(window);
         return 0;
     }
+    if (message == WM_TIMER && wParam == 3) {
+        KillTimer(window, 3);
+        ShowWindow(window, std::strcmp(action, "hide") == 0 ? SW_SHOWNA : SW_RESTORE);
+        std::printf("shown\n");
+        std::fflush(stdout);
+        return 0;
+    }
     if (message == WM_TIMER) {
         KillTimer(window, 1);
         if (std::strcmp(action, "syscommand") == 0) {
@@ -41,6 +49,11 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                 SendMessageW(preview, WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (std::strcmp(action, "destroy") == 0) {
             DestroyWindow(window);
+        } else if (std::strcmp(action, "hide") == 0 || std::strcmp(action, "minimise") == 0) {
+            ShowWindow(window, std::strcmp(action, "hide") == 0 ? SW_HIDE : SW_MINIMIZE);
+            std::printf("hidden\n");
+            std::fflush(stdout);
+            SetTimer(window, 3, 5000, nullptr);
         }
         return 0;
     }

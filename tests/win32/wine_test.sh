@@ -87,6 +87,45 @@ for ending in syscommand destroy; do
     check "/p ends on the host's $ending (exit $exit_status)" test "$exit_status" = 0
     kill "$host" 2>/dev/null
 done
+echo "-- the preview while its host is hidden"
+# Processor time (user + system, in clock ticks of 10 ms) that a process uses in 3 seconds.
+ticks_in_3s() {
+    local before after
+    before=$(awk '{ print $14 + $15 }' "/proc/$1/stat")
+    sleep 3
+    after=$(awk '{ print $14 + $15 }' "/proc/$1/stat")
+    echo $((after - before))
+}
+# Waits until the host has printed the line.
+host_says() {
+    for _ in $(seq 200); do grep -q "^$1" "$work/host.id" && return 0; sleep 0.1; done
+    return 1
+}
+for ending in hide minimise; do
+    "$wine" "$work/PreviewHost.exe" 640 480 "$ending" 9000 >"$work/host.id" 2>/dev/null &
+    host=$!
+    pids+=($host)
+    for _ in $(seq 100); do [ -s "$work/host.id" ] && break; sleep 0.1; done
+    hostid=$(head -n 1 "$work/host.id" | tr -d '\r\n')
+    "$wine" "$scr" /p "$hostid" >/dev/null 2>&1 &
+    preview=$!
+    host_says child
+    sleep 0.5
+    seen=$(ticks_in_3s "$preview")
+    check "/p draws while its host is shown: $seen ticks of processor time in 3 s" test "$seen" -ge 8
+    host_says hidden
+    sleep 1.5
+    hidden=$(ticks_in_3s "$preview")
+    state=hidden && [ "$ending" = minimise ] && state=minimised
+    check "  host $state: $hidden ticks in 3 s" test "$hidden" -le 3
+    host_says shown
+    sleep 0.5
+    again=$(ticks_in_3s "$preview")
+    check "  shown again, it draws again: $again ticks in 3 s" test "$again" -ge 8
+    kill "$host" "$preview" 2>/dev/null
+    wait "$preview" 2>/dev/null
+done
+
 "$wine" "$scr" /p 77 >/dev/null 2>&1 &
 preview=$!
 check "/p with a number that names no window says so" keys_to '^Orvane$' Return
