@@ -126,12 +126,8 @@ overlay_white >"$work/count"
 without=$(cat "$work/count")
 check "without -fps: no overlay ($without white pixels in the lower-left corner)" test "$without" = 0
 # The option arrives with the command-line work; until then there is nothing to check.
-if timeout 5 "$orvane" -h 2>&1 | grep -q -- '-fps'; then
-    overlay_white -fps >"$work/count"
-    with=$(cat "$work/count")
-    check "with -fps: the overlay ($with white pixels in the lower-left corner)" test "$with" -gt 40
-else
-    echo "skip this build has no -fps option"
-fi
+overlay_white -fps >"$work/count"
+with=$(cat "$work/count")
+check "with -fps: the overlay ($with white pixels in the lower-left corner)" test "$with" -gt 40
 
 exit $((failures > 0))
