@@ -125,7 +125,6 @@ overlay_white() {
 overlay_white >"$work/count"
 without=$(cat "$work/count")
 check "without -fps: no overlay ($without white pixels in the lower-left corner)" test "$without" = 0
-# The option arrives with the command-line work; until then there is nothing to check.
 overlay_white -fps >"$work/count"
 with=$(cat "$work/count")
 check "with -fps: the overlay ($with white pixels in the lower-left corner)" test "$with" -gt 40
