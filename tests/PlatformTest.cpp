@@ -133,7 +133,7 @@ TEST(HeadlessPlatform, KnowsNoSettings) {
     EXPECT_EQ(platform.executablePath(), "");
     EXPECT_EQ(platform.readUserString(settingsFile::registryKey, settingsFile::fileName), "");
     HeadlessImage image(8, 8);
-    TOrvane scene(&image, false, platform);
+    TOrvane scene(&image, platform);
     EXPECT_EQ(scene.settingsPath, "");
     EXPECT_EQ(scene.getMoonCount(), TOrvane::defaultMoonCount);
     EXPECT_TRUE(scene.getShowSun());
