@@ -113,6 +113,7 @@ int render(const RenderOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    standardFiles::removeTemporariesOnTermination(); // a killed render leaves no partial file
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         return render(parseRenderOptions(arguments));

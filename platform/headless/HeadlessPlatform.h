@@ -22,6 +22,10 @@ public:
         return static_cast<char>(std::filesystem::path::preferred_separator);
     }
     std::string readUserString(const std::string& key, const std::string& name) const override;
+    void writeUserString(const std::string& key, const std::string& name,
+                         const std::string& value) override;
+    std::string userSettingsFolder() const override;
+    void createFolders(const std::string& folder) override;
     bool fileExists(const std::string& path) const override;
     bool folderWritable(const std::string& folder) const override;
     std::string readFile(const std::string& path, std::size_t maxBytes) const override;
@@ -32,12 +36,15 @@ public:
     // the headless stand-in for an event loop's turn.
     void fireDueTimers(TickSchedule::Clock::time_point now);
 
-    // Answers that tests set. An entry in userStrings replaces the stand-in for that value.
+    // Answers that tests set. An entry in userStrings replaces the stand-in for that value, and
+    // a write makes one (the stand-in's own values are fixed). userFolder replaces the XDG
+    // folder when the stand-in is off.
     int processors;
     InstructionSet instructions = widestInstructionSet();
     std::string exePath;
     std::map<std::pair<std::string, std::string>, std::string> userStrings;
     bool useUserStandIn = true;
+    std::string userFolder;
 
 private:
     class HeadlessTimer;
