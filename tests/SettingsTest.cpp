@@ -135,8 +135,9 @@ TEST(Settings, InstalledCopySavesToANewUsersOwnFolder) {
     // yet: the first save creates it, and names the file in the per-user value.
     SettingsFixture f;
     f.platform.writable = false;
-    f.platform.userFolder = f.folder.file("home/.config/orvane");
-    const std::string perUser = f.folder.file("home/.config/orvane/Orvane.ini");
+    const fs::path userFolder = f.folder.path / "home" / ".config" / "orvane";
+    f.platform.userFolder = userFolder.string();
+    const std::string perUser = (userFolder / "Orvane.ini").string();
     TOrvane& scene = f.make();
     EXPECT_EQ(scene.settingsPath, perUser);
     EXPECT_EQ(scene.getMoonCount(), 100);
@@ -152,7 +153,7 @@ TEST(Settings, FileBesideAnInstalledCopyGivesTheDefaultsUntilTheFirstSave) {
     SettingsFixture f;
     f.platform.writable = false;
     f.platform.userFolder = f.folder.file("config");
-    const std::string perUser = f.folder.file("config/Orvane.ini");
+    const std::string perUser = (f.folder.path / "config" / "Orvane.ini").string();
     const std::string systemWide = std::string("\x0B\x00\x00\x00\x00", 5);
     writeBytes(f.besideExecutable(), systemWide);
     TOrvane& scene = f.make();

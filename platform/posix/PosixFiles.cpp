@@ -225,8 +225,13 @@ void removeTemporariesOnTermination() {
     struct sigaction action {};
     action.sa_handler = removePendingAndEnd;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : {SIGTERM, SIGINT}) {
+        // A signal that the process was started to ignore (SIGINT for a job in the background
+        // of a shell) stays ignored.
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
 }
 
 } // namespace standardFiles
