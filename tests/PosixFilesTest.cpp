@@ -159,7 +159,11 @@ int replaceAndGetSignalled(const std::string& target, int signal, bool tidy) {
             int signal;
             std::unique_ptr<FileOperations> real = systemFileOperations();
         } files(signal);
-        standardFiles::replaceFile(target, bytesOf("new contents"), files);
+        try {
+            standardFiles::replaceFile(target, bytesOf("new contents"), files);
+        } catch (...) {
+            _exit(3); // never back into the test runner's own process
+        }
         _exit(0);
     }
     int status = 0;
