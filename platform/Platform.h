@@ -28,6 +28,19 @@ public:
     // A per-user string setting, read only: the value, or "" when it or its key is missing.
     virtual std::string readUserString(const std::string& key, const std::string& name) const = 0;
 
+    // Sets a per-user string setting, which readUserString returns from then on. Throws on
+    // failure with a message naming the value and the system's reason.
+    virtual void writeUserString(const std::string& key, const std::string& name,
+                                 const std::string& value) = 0;
+
+    // The folder of this user's own settings, used when the executable's folder is not theirs
+    // to write. It may not exist yet; "" when the system names none.
+    virtual std::string userSettingsFolder() const = 0;
+
+    // Creates the folder and the missing ones above it, for this user alone. Throws on failure
+    // with a message naming the folder and the system's reason.
+    virtual void createFolders(const std::string& folder) = 0;
+
     // True when a file (not a folder) exists at the path, following symbolic links.
     virtual bool fileExists(const std::string& path) const = 0;
 
@@ -36,9 +49,10 @@ public:
 
     virtual std::string readFile(const std::string& path, std::size_t maxBytes) const = 0;
 
-    // Replaces the file at `path` by `bytes` as one step: a failed or interrupted write leaves
-    // the old file whole. A read-only or hidden file is replaced too. Throws on failure with a
-    // message naming the file and the system's reason.
+    // Replaces the file at `path` by `bytes` as one step: a failed or interrupted write, or a
+    // lost power, leaves the old file whole or the new one. A symbolic link is written
+    // through; a read-only or hidden file is replaced too and keeps its permissions or
+    // attributes. Throws on failure with a message naming the file and the system's reason.
     virtual void replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
 
     // A timer that calls `onTick` on the GUI thread every `interval` while enabled. It starts

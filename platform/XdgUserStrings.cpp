@@ -12,9 +12,14 @@ std::string xdgConfigHome() {
     return "";
 }
 
+std::string xdgSettingsFolder() {
+    const std::string folder = xdgConfigHome();
+    return folder.empty() ? "" : folder + "/orvane";
+}
+
 std::string xdgUserString(const std::string& key, const std::string& name) {
     if (key != "\\Control Panel\\Desktop" || name != "Orvane.ini")
         return "";
-    const std::string folder = xdgConfigHome();
-    return folder.empty() ? "" : folder + "/orvane/Orvane.ini";
+    const std::string folder = xdgSettingsFolder();
+    return folder.empty() ? "" : folder + "/Orvane.ini";
 }

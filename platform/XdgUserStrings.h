@@ -12,3 +12,6 @@ std::string xdgUserString(const std::string& key, const std::string& name);
 
 // $XDG_CONFIG_HOME, or ~/.config; "" when neither can be found.
 std::string xdgConfigHome();
+
+// $XDG_CONFIG_HOME/orvane, the folder of this user's settings; "" when there is none.
+std::string xdgSettingsFolder();

@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include <exception>
+
 #include "TOrvane.h"
 
 namespace settingsFile {
@@ -35,6 +37,14 @@ std::string folderOf(const std::string& path, char separator) {
 
 } // namespace settingsFile
 
+namespace {
+std::string withSeparator(std::string folder, char separator) {
+    if (folder.empty() || folder.back() != separator)
+        folder += separator;
+    return folder;
+}
+} // namespace
+
 void TOrvane::findSettingsPath() {
     settingsPath = platform.readUserString(settingsFile::registryKey, settingsFile::fileName);
     if (platform.fileExists(settingsPath))
@@ -44,27 +54,32 @@ void TOrvane::findSettingsPath() {
     if (platform.executablePath().empty())
         return;
     const char separator = platform.pathSeparator();
-    std::string folder = settingsFile::folderOf(platform.executablePath(), separator);
-    if (folder.empty() || folder.back() != separator)
-        folder += separator;
+    const std::string folder =
+        withSeparator(settingsFile::folderOf(platform.executablePath(), separator), separator);
     const std::string besideExecutable = folder + settingsFile::fileName;
-    // An installed copy lives in a folder that its users cannot write. There the per-user path
-    // stays, so that the first save can create it, unless the executable's folder already holds
-    // a settings file to read.
-    if (!settingsPath.empty() && !platform.fileExists(besideExecutable) &&
-        !platform.folderWritable(folder))
-        return;
     settingsPath = besideExecutable;
+    // An installed copy lives in a folder that its users cannot write, so each of them keeps
+    // the settings in a folder of their own, which the first save creates. Until then a file
+    // beside the executable, put there for every user, gives the starting values.
+    const std::string userFolder = platform.userSettingsFolder();
+    if (userFolder.empty() || platform.folderWritable(folder))
+        return;
+    settingsPath = withSeparator(userFolder, separator) + settingsFile::fileName;
+    settingsNeedNaming = true;
+    if (platform.fileExists(besideExecutable))
+        settingsDefaultsPath = besideExecutable;
 }
 
 void TOrvane::loadSettings() {
-    if (!platform.fileExists(settingsPath)) {
+    const std::string& source =
+        platform.fileExists(settingsPath) ? settingsPath : settingsDefaultsPath;
+    if (!platform.fileExists(source)) {
         setMoonCount(defaultMoonCount);
         showSun = true;
         return;
     }
     const auto contents =
-        settingsFile::decode(platform.readFile(settingsPath, settingsFile::size), defaultMoonCount);
+        settingsFile::decode(platform.readFile(source, settingsFile::size), defaultMoonCount);
     if (contents.showSun)
         showSun = *contents.showSun; // a file too short for the flag leaves the sun shown
     setMoonCount(contents.moonCount);
@@ -72,5 +87,18 @@ void TOrvane::loadSettings() {
 
 void TOrvane::saveSettings() {
     const auto bytes = settingsFile::encode(getMoonCount(), showSun);
+    const std::string folder = settingsFile::folderOf(settingsPath, platform.pathSeparator());
+    if (!folder.empty())
+        platform.createFolders(folder); // a new user's settings folder may not exist yet
     platform.replaceFile(settingsPath, bytes);
+    if (settingsNeedNaming && platform.readUserString(settingsFile::registryKey,
+                                                      settingsFile::fileName) != settingsPath) {
+        try {
+            platform.writeUserString(settingsFile::registryKey, settingsFile::fileName,
+                                     settingsPath);
+        } catch (const std::exception&) {
+            // The settings are saved. Without the value a later lookup still finds them, as
+            // long as the executable's folder stays closed to this user.
+        }
+    }
 }

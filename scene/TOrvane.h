@@ -85,6 +85,9 @@ public:
     std::int32_t height = 0;
     std::int32_t width = 0;
     std::string settingsPath;
+    // Read in place of settingsPath while that file does not exist: a system-wide file beside
+    // an installed copy, whose users save to a file of their own. "" when there is none.
+    std::string settingsDefaultsPath;
     std::unique_ptr<TAntiAliasing> antiAliasing;
     ImageControl* image;
     std::vector<std::unique_ptr<COrvane>> moons;
@@ -103,6 +106,9 @@ private:
     void fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner,
                      const rebuild::MoonTable& table);
     void findSettingsPath();
+    // Whether a save must make the per-user value name settingsPath, so that later lookups
+    // find the file by that value.
+    bool settingsNeedNaming = false;
 
     Platform& platform;
     // Which moon won each pixel, between the two steps of a rebuild. Kept from one rebuild to

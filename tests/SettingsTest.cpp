@@ -130,28 +130,56 @@ TEST(Settings, RegistryValueCountsOnlyWhenItsFileExists) {
     }
 }
 
-TEST(Settings, InstalledCopyKeepsThePerUserPath) {
-    // The executable's folder cannot be written: the per-user file is where the first save goes.
+TEST(Settings, InstalledCopySavesToANewUsersOwnFolder) {
+    // The executable's folder cannot be written, and the user's settings folder does not exist
+    // yet: the first save creates it, and names the file in the per-user value.
     SettingsFixture f;
     f.platform.writable = false;
-    const std::string perUser = f.folder.file("config/Orvane.ini");
-    f.platform.userStrings[registryValue] = perUser;
-    fs::create_directories(f.folder.path / "config");
+    const fs::path userFolder = f.folder.path / "home" / ".config" / "orvane";
+    f.platform.userFolder = userFolder.string();
+    const std::string perUser = (userFolder / "Orvane.ini").string();
     TOrvane& scene = f.make();
     EXPECT_EQ(scene.settingsPath, perUser);
+    EXPECT_EQ(scene.getMoonCount(), 100);
+    scene.setMoonCount(12);
     scene.saveSettings();
-    EXPECT_TRUE(fs::exists(perUser));
+    EXPECT_EQ(readBytes(perUser), std::string("\x0C\x00\x00\x00\x01", 5));
+    EXPECT_FALSE(fs::exists(f.besideExecutable()));
+    EXPECT_EQ(f.platform.userStrings[registryValue], perUser);
+    EXPECT_EQ(f.make().getMoonCount(), 12) << "the next start reads it";
 }
 
-TEST(Settings, SettingsFileBesideAnInstalledCopyIsStillRead) {
+TEST(Settings, FileBesideAnInstalledCopyGivesTheDefaultsUntilTheFirstSave) {
     SettingsFixture f;
     f.platform.writable = false;
-    f.platform.userStrings[registryValue] = f.folder.file("config/Orvane.ini");
-    writeBytes(f.besideExecutable(), std::string("\x0B\x00\x00\x00\x00", 5));
-    EXPECT_EQ(f.make().getMoonCount(), 11);
+    f.platform.userFolder = f.folder.file("config");
+    const std::string perUser = (f.folder.path / "config" / "Orvane.ini").string();
+    const std::string systemWide = std::string("\x0B\x00\x00\x00\x00", 5);
+    writeBytes(f.besideExecutable(), systemWide);
+    TOrvane& scene = f.make();
+    EXPECT_EQ(scene.getMoonCount(), 11);
+    EXPECT_FALSE(scene.getShowSun());
+    scene.setMoonCount(20);
+    scene.saveSettings();
+    EXPECT_EQ(readBytes(perUser), std::string("\x14\x00\x00\x00\x00", 5));
+    EXPECT_EQ(readBytes(f.besideExecutable()), systemWide) << "the shared file is not written";
+    EXPECT_EQ(f.make().getMoonCount(), 20) << "from then on the user's own file wins";
 }
 
-TEST(Settings, SaveReplacesReadOnlyFilesAndLeavesNoTemporaries) {
+TEST(Settings, WritableFolderKeepsTheFileBesideTheExecutable) {
+    // A copy in a folder of the user's own keeps its settings beside itself, even when a
+    // per-user folder is known.
+    SettingsFixture f;
+    f.platform.userFolder = f.folder.file("config");
+    TOrvane& scene = f.make();
+    EXPECT_EQ(scene.settingsPath, f.besideExecutable());
+    scene.saveSettings();
+    EXPECT_TRUE(fs::exists(f.besideExecutable()));
+    EXPECT_FALSE(fs::exists(f.folder.file("config")));
+    EXPECT_TRUE(f.platform.userStrings.empty()) << "nothing to name";
+}
+
+TEST(Settings, SaveReplacesReadOnlyFilesKeepsThemReadOnlyAndLeavesNoTemporaries) {
     SettingsFixture f;
     writeBytes(f.besideExecutable(), std::string("\x03\x00\x00\x00\x01\x00\x00\x00\x00", 9));
     fs::permissions(f.besideExecutable(), fs::perms::owner_read | fs::perms::group_read);
@@ -159,12 +187,13 @@ TEST(Settings, SaveReplacesReadOnlyFilesAndLeavesNoTemporaries) {
     EXPECT_EQ(scene.getMoonCount(), 3);
     scene.saveSettings();
     EXPECT_EQ(readBytes(f.besideExecutable()), std::string("\x03\x00\x00\x00\x01", 5));
-    EXPECT_NE(fs::status(f.besideExecutable()).permissions() & fs::perms::owner_write,
+    EXPECT_EQ(fs::status(f.besideExecutable()).permissions() & fs::perms::owner_write,
               fs::perms::none);
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(f.folder.path))
         ++entries;
     EXPECT_EQ(entries, 1);
+    fs::permissions(f.besideExecutable(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST(Settings, FailedSaveRaisesNamesTheFileAndKeepsTheOldOne) {
@@ -184,7 +213,9 @@ TEST(Settings, FailedSaveRaisesNamesTheFileAndKeepsTheOldOne) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(f.folder.path))
         ++entries;
     EXPECT_EQ(entries, 1) << "no temporary file is left behind";
-    scene.settingsPath = f.folder.file("no-such-folder/Orvane.ini");
+    // A folder that cannot be made, where a file stands in the way.
+    writeBytes(f.folder.file("a-file"), "");
+    scene.settingsPath = f.folder.file("a-file/Orvane.ini");
     EXPECT_THROW(scene.saveSettings(), std::runtime_error);
 }
 

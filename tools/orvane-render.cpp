@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     // Writes to a closed pipe fail with an error instead of ending the process, so that a
     // picture written whole is reported as such whatever became of standard output.
     std::signal(SIGPIPE, SIG_IGN);
+    standardFiles::removeTemporariesOnTermination(); // a killed render leaves no partial file
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         const RenderOptions options = parseRenderOptions(arguments);

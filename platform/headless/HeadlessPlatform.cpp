@@ -35,6 +35,19 @@ std::string HeadlessPlatform::readUserString(const std::string& key,
     return found != userStrings.end() ? found->second : std::string();
 }
 
+void HeadlessPlatform::writeUserString(const std::string& key, const std::string& name,
+                                       const std::string& value) {
+    userStrings[{key, name}] = value;
+}
+
+std::string HeadlessPlatform::userSettingsFolder() const {
+    return userFolder;
+}
+
+void HeadlessPlatform::createFolders(const std::string& folder) {
+    standardFiles::createFolders(folder);
+}
+
 bool HeadlessPlatform::fileExists(const std::string& path) const {
     return standardFiles::fileExists(path);
 }

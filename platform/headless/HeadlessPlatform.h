@@ -23,6 +23,10 @@ public:
         return static_cast<char>(std::filesystem::path::preferred_separator);
     }
     std::string readUserString(const std::string& key, const std::string& name) const override;
+    void writeUserString(const std::string& key, const std::string& name,
+                         const std::string& value) override;
+    std::string userSettingsFolder() const override;
+    void createFolders(const std::string& folder) override;
     bool fileExists(const std::string& path) const override;
     bool folderWritable(const std::string& folder) const override;
     std::string readFile(const std::string& path, std::size_t maxBytes) const override;
@@ -33,12 +37,14 @@ public:
     // the headless stand-in for an event loop's turn.
     void fireDueTimers(TickSchedule::Clock::time_point now);
 
-    // Answers that tests set. An entry in userStrings is that per-user value; a platform that
-    // reads real per-user values answers it instead of them.
+    // Answers that tests set. An entry in userStrings is that per-user value, and a write makes
+    // one; a platform that reads real per-user values answers them instead. userFolder is the
+    // user's own settings folder, none by default.
     int processors;
     InstructionSet instructions = widestInstructionSet();
     std::string exePath;
     std::map<std::pair<std::string, std::string>, std::string> userStrings;
+    std::string userFolder;
 
 private:
     class HeadlessTimer;

@@ -24,3 +24,8 @@ std::string LinuxDesktopPlatform::readUserString(const std::string& key,
         return HeadlessPlatform::readUserString(key, name);
     return xdgUserString(key, name);
 }
+
+std::string LinuxDesktopPlatform::userSettingsFolder() const {
+    // A folder that a test set stands for the user's own.
+    return userFolder.empty() ? xdgSettingsFolder() : userFolder;
+}

@@ -8,4 +8,5 @@ class LinuxDesktopPlatform : public HeadlessPlatform {
 public:
     LinuxDesktopPlatform();
     std::string readUserString(const std::string& key, const std::string& name) const override;
+    std::string userSettingsFolder() const override;
 };

@@ -1,11 +1,14 @@
 #include "Win32Platform.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
 
 #include <map>
 #include <stdexcept>
 
 #include "WideText.h"
+#include "platform/StandardFiles.h"
 #include "platform/TThread.h"
 
 namespace {
@@ -112,6 +115,36 @@ std::string Win32Platform::readUserString(const std::string& key, const std::str
     return value; // a value of another type counts as missing
 }
 
+void Win32Platform::writeUserString(const std::string& key, const std::string& name,
+                                    const std::string& value) {
+    const std::string relative = !key.empty() && key[0] == '\\' ? key.substr(1) : key;
+    HKEY opened = nullptr;
+    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, wide(relative).c_str(), 0, nullptr, 0,
+                                     KEY_SET_VALUE, nullptr, &opened, nullptr);
+    if (status == ERROR_SUCCESS) {
+        const std::wstring text = wide(value);
+        status = RegSetValueExW(opened, wide(name).c_str(), 0, REG_SZ,
+                                reinterpret_cast<const BYTE*>(text.c_str()),
+                                static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(opened);
+    }
+    if (status != ERROR_SUCCESS)
+        throw std::runtime_error("Cannot set the value \"" + name + "\" of HKEY_CURRENT_USER" +
+                                 key + ": " + systemMessage(static_cast<DWORD>(status)));
+}
+
+std::string Win32Platform::userSettingsFolder() const {
+    // The user's roaming application data, where a program keeps what follows the user.
+    wchar_t folder[MAX_PATH];
+    if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
+        return "";
+    return narrow(folder) + "\\Orvane";
+}
+
+void Win32Platform::createFolders(const std::string& folder) {
+    standardFiles::createFolders(folder);
+}
+
 bool Win32Platform::fileExists(const std::string& path) const {
     if (path.empty())
         return false;
@@ -141,35 +174,7 @@ std::string Win32Platform::readFile(const std::string& path, std::size_t maxByte
 }
 
 void Win32Platform::replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::wstring target = wide(path);
-    // A read-only, hidden or system file could not be replaced: make it an ordinary one. When
-    // there is no file, this does nothing.
-    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    const std::wstring temporary = target + L".tmp-" + std::to_wstring(GetCurrentProcessId()) +
-                                   L"-" + std::to_wstring(GetTickCount64());
-    {
-        Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid())
-            fail("create", path, GetLastError());
-        DWORD written = 0;
-        const bool whole = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
-                                     &written, nullptr) &&
-                           written == bytes.size() && FlushFileBuffers(file.get());
-        if (!whole) {
-            const DWORD code = GetLastError();
-            file.close(); // before it can be deleted
-            DeleteFileW(temporary.c_str());
-            fail("write", path, code);
-        }
-    }
-    // The old file is replaced in one step: a failure on the way leaves it whole.
-    if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD code = GetLastError();
-        DeleteFileW(temporary.c_str());
-        fail("replace", path, code);
-    }
+    standardFiles::replaceFile(path, bytes);
 }
 
 std::unique_ptr<Timer> Win32Platform::createTimer(TimerInterval interval, TimerCallback onTick) {

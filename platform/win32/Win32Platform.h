@@ -10,6 +10,10 @@ public:
     std::string executablePath() const override;
     char pathSeparator() const override { return '\\'; }
     std::string readUserString(const std::string& key, const std::string& name) const override;
+    void writeUserString(const std::string& key, const std::string& name,
+                         const std::string& value) override;
+    std::string userSettingsFolder() const override;
+    void createFolders(const std::string& folder) override;
     bool fileExists(const std::string& path) const override;
     bool folderWritable(const std::string& folder) const override;
     std::string readFile(const std::string& path, std::size_t maxBytes) const override;

@@ -147,7 +147,7 @@ pid=$!
 keys_to '^Settings$' Return
 wait_for_exit "$pid" 15
 check "OK replaces a read-only settings file" test "$(settings_bytes "$work/Orvane.ini")" = 0700000000
-check "  which is then writable" test -w "$work/Orvane.ini"
+check "  which stays read-only" test "$(stat -c %a "$work/Orvane.ini")" = 444
 
 printf '\x2a\x00\x00\x00\x01' >"$work/elsewhere.ini"
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v Orvane.ini /t REG_SZ /d "Z:${work//\//\\}\\elsewhere.ini" /f >/dev/null 2>&1
@@ -158,5 +158,56 @@ wait_for_exit "$pid" 15
 check "the file that the registry names is the one read and written" \
     test "$(settings_bytes "$work/elsewhere.ini")" = 2a00000001
 check "  and the one beside the program is left alone" test "$(settings_bytes "$work/Orvane.ini")" = 0700000000
+
+# ---- Settings of an installed copy, as an ordinary user ------------------------------------
+# Orvane.scr in a folder owned by another user (root), with a settings file there for everyone;
+# an unprivileged user with a Wine prefix of their own presses OK in the dialog.
+echo "-- settings of an installed copy, as an ordinary user"
+installed_user=orvane-wine-user
+if [ "$(id -u)" = 0 ] && { id "$installed_user" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$installed_user"; }; then
+    chmod 711 "$work" # the user passes through to their home and the installed folder
+    user_home=$work/user-home
+    mkdir -p "$user_home" "$work/installed"
+    chown "$installed_user:" "$user_home"
+    cp "$scr" "$work/installed/Orvane.scr"
+    printf '\x07\x00\x00\x00\x00' >"$work/installed/Orvane.ini"
+    chmod 755 "$work/installed"
+    chmod 644 "$work/installed/Orvane.ini"
+    as_user() {
+        setpriv --reuid="$installed_user" --regid="$installed_user" --clear-groups \
+            env HOME="$user_home" USER="$installed_user" WINEPREFIX="$user_home/prefix" "$@"
+    }
+    as_user "$wine" wineboot --init >/dev/null 2>&1
+    as_user wineserver -w
+    user_dialog_ok() {
+        as_user "$wine" "$work/installed/Orvane.scr" /c >/dev/null 2>&1 &
+        local pid=$!
+        keys_to '^Settings$' Return
+        wait_for_exit "$pid" 15
+    }
+    user_dialog_ok
+    check "  the dialog closes on OK (exit $exit_status)" test "$exit_status" = 0
+    appdata=$(find "$user_home/prefix/drive_c/users/$installed_user" -path '*/Orvane/Orvane.ini' 2>/dev/null | head -n 1)
+    check "  OK creates %APPDATA%\\Orvane\\Orvane.ini (${appdata#"$user_home/prefix/"})" \
+        test -n "$appdata" -a "$(settings_bytes "$appdata")" = 0700000000
+    check "  beside the roaming application data" \
+        test "$(basename "$(dirname "$(dirname "$appdata")")")" = Roaming
+    named=$(as_user "$wine" reg query 'HKCU\Control Panel\Desktop' /v Orvane.ini 2>/dev/null |
+        tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')
+    check "  and the registry value that names it ($named)" \
+        test "$(as_user "$wine" winepath -u "$named" 2>/dev/null)" -ef "$appdata"
+    printf '\x2a\x00\x00\x00\x01' >"$appdata"
+    user_dialog_ok
+    check "  the next start reads the user's file" test "$(settings_bytes "$appdata")" = 2a00000001
+    check "  the file beside the program is untouched" \
+        test "$(settings_bytes "$work/installed/Orvane.ini")" = 0700000000 \
+        -a "$(stat -c %U:%a "$work/installed/Orvane.ini")" = root:644 \
+        -a "$(ls -A "$work/installed" | wc -l)" = 2
+    as_user wineserver -k 2>/dev/null
+else
+    echo "skip: needs root to run Wine as an unprivileged user"
+fi
+# ---------------------------------------------------------------------------------------------
 
 exit $((failures > 0))
