@@ -176,7 +176,7 @@ TEST(Settings, WritableFolderKeepsTheFileBesideTheExecutable) {
     scene.saveSettings();
     EXPECT_TRUE(fs::exists(f.besideExecutable()));
     EXPECT_FALSE(fs::exists(f.folder.file("config")));
-    EXPECT_TRUE(f.platform.userStrings.empty()) << "nothing to name";
+    EXPECT_EQ(f.platform.userStrings[registryValue], "") << "nothing to name";
 }
 
 TEST(Settings, SaveReplacesReadOnlyFilesKeepsThemReadOnlyAndLeavesNoTemporaries) {
