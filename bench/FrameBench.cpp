@@ -89,7 +89,7 @@ void smoothingPasses(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
     s.scene->sunPosition = oracle::sunPositionAt(angles[0], c.width, c.height);
     s.scene->shadeMoons();
-    const std::vector<std::uint32_t> shaded = s.image.pixels;
+    const auto shaded = s.image.pixels;
     for (auto _ : state) {
         state.PauseTiming();
         s.image.pixels = shaded; // smoothing works in place: start each time from the shading

@@ -34,14 +34,15 @@ private:
 //  2. every element of the seven buffers is written once, from the moon that won its pixel.
 void TOrvane::buildBuffers() {
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    pixelCentre.resize(n);
-    pixelNormal.resize(n);
-    pixelNormalLength.resize(n);
-    pixelRed.resize(n);
-    pixelGreen.resize(n);
-    pixelBlue.resize(n);
-    depthBuffer.resize(n);
-    winners.resize(n);
+    // Every element is written below, by the band that holds it: no clear first.
+    resizeForOverwrite(pixelCentre, n);
+    resizeForOverwrite(pixelNormal, n);
+    resizeForOverwrite(pixelNormalLength, n);
+    resizeForOverwrite(pixelRed, n);
+    resizeForOverwrite(pixelGreen, n);
+    resizeForOverwrite(pixelBlue, n);
+    resizeForOverwrite(depthBuffer, n);
+    resizeForOverwrite(winners, n);
 
     const rebuild::MoonTable table(moons); // read by every band's second step
     const int count = std::max(1, platform.processorCount());
