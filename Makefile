@@ -2,12 +2,13 @@
 #   make run     installs what is missing, builds, and runs Orvane
 #   make test    installs what is missing, builds, and runs every check
 #   make bench   the speed figures (Google Benchmark)
+#   make bench-plot  how frame and layout costs grow, charted into docs/growth.svg
 #   make windows Orvane.scr for 64-bit and 32-bit Windows, in out/windows/
 #   make render  one frame with the headless renderer: make render ARGS="--size 1920x1080 --out f.png"
 
 JOBS := $(shell nproc)
 
-.PHONY: run test bench build render windows clean
+.PHONY: run test bench bench-plot build render windows clean
 
 build:
 	scripts/install-deps.sh core gui
@@ -22,6 +23,11 @@ test:
 
 bench: build
 	build/bench/orvane_bench
+
+bench-plot: build
+	scripts/install-deps.sh plot
+	build/bench/orvane_growth --benchmark_out=build/growth.json --benchmark_out_format=json
+	bench/plot_growth.py build/growth.json docs/growth.svg
 
 windows:
 	scripts/build-windows.sh

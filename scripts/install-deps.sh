@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh gui       Qt 6, and a virtual X server, xdotool and ImageMagick for the
 #                                     GUI tests
 #   scripts/install-deps.sh windows   the mingw-w64 cross compilers and wine64
+#   scripts/install-deps.sh plot      Python, which draws the chart of make bench-plot
 set -euo pipefail
 
 declare -A groups=(
@@ -12,6 +13,7 @@ declare -A groups=(
     [checks]="clang libclang-rt-14-dev"
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
+    [plot]="python3"
 )
 
 missing=()
