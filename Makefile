@@ -23,6 +23,7 @@ test:
 
 bench: build
 	build/bench/orvane_bench
+	bench/saver_cpu.sh build/orvane 1920x1080 10
 
 bench-plot: build
 	scripts/install-deps.sh plot
