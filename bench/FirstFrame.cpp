@@ -38,10 +38,24 @@ bool parseSize(const char* text, int& width, int& height) {
     return std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
 }
 
+// The peak resident memory of this program's own memory, in kilobytes. (The getrusage figure
+// would not do: across exec it keeps the peak of the process that started this one.)
+long peakKilobytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long peak = 0;
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1)
+            break;
+    if (status)
+        std::fclose(status);
+    return peak;
+}
+
 void report(long long finished, double resizeMs) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%lld %.3f %ld %ld\n", finished, resizeMs, usage.ru_maxrss, usage.ru_minflt);
+    std::printf("%lld %.3f %ld %ld\n", finished, resizeMs, peakKilobytes(), usage.ru_minflt);
 }
 
 int floor(std::size_t bytes) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "../platform/Random.h"
+#include "RowKernels.h"
 
 double sunAngle = 0.0;
 
@@ -15,7 +16,7 @@ constexpr int sunEdgeMargin = 10;     // the sun turns this many pixels short of
 } // namespace
 
 TOrvane::TOrvane(ImageControl* image, bool timerEnabled, Platform& platform)
-    : image(image), platform(platform) {
+    : image(image), platform(platform), kernels(rowKernelsFor(platform.instructionSet())) {
     findSettingsPath();
     loadSettings();
     Randomize();

@@ -14,6 +14,7 @@
 namespace rebuild {
 struct MoonTable;
 }
+struct RowKernels;
 
 // The sun's orbit angle in radians, shared by every scene in the process: each frame of any
 // scene moves the sun of all of them. Starts at 0.0, grows by 0.05 a frame, never wraps.
@@ -109,6 +110,7 @@ private:
     void findSettingsPath();
 
     Platform& platform;
+    const RowKernels& kernels; // the row loops of the platform's instruction set
     // Which moon won each pixel, between the two steps of a rebuild. Kept from one rebuild to
     // the next, like the buffers: a layout at the same size then takes no page faults.
     PixelBuffer<std::uint16_t> winners;
