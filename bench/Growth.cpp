@@ -48,6 +48,7 @@ struct Scene {
             covered += depth != INT_MIN;
         for (const auto& moon : scene->moons)
             area += visitedPixels(*moon, p.width, p.height);
+        scene->step(); // the picture's fresh memory is mapped by a frame before any is timed
     }
 
     // The pixels of a moon's rows and columns inside the picture, as the rebuild draws them.

@@ -91,12 +91,11 @@ def panel(out, left, top, title, xname, points, xkey):
         for p in line:
             x, y = px(p[xkey]), py(p["ms"])
             tip = f'{p["size"]}, {p["moons"]} moons: {p["ms"]:.2f} ms'
-            if shape == "circle":
-                out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="4" fill="{colour}">'
-                           f'<title>{tip}</title></circle>')
-            else:
-                out.append(f'<rect x="{x - 4:.1f}" y="{y - 4:.1f}" width="8" height="8" '
-                           f'fill="{colour}"><title>{tip}</title></rect>')
+            mark = (f'<circle cx="{x:.1f}" cy="{y:.1f}" r="4" fill="{colour}"/>'
+                    if shape == "circle" else
+                    f'<rect x="{x - 4:.1f}" y="{y - 4:.1f}" width="8" height="8" '
+                    f'fill="{colour}"/>')
+            out.append(f"<g><title>{tip}</title>{mark}</g>")
 
 
 def main():
