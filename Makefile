@@ -2,6 +2,7 @@
 #   make run     installs what is missing, builds, and runs Orvane
 #   make test    installs what is missing, builds, and runs every check
 #   make bench   the speed figures (Google Benchmark)
+#   make bench-plot  how frame and layout costs grow, charted into docs/growth.svg
 #   make windows Orvane.scr for 64-bit and 32-bit Windows and their MSI packages, in out/windows/
 #   make render  one frame with the headless renderer: make render ARGS="--size 1920x1080 --out f.png"
 #   make check   the unit suites only, built and run in well under a minute once built: the
@@ -11,6 +12,7 @@
 
 JOBS := $(shell nproc)
 
+#   make bench-plot  how frame and layout costs grow, charted into docs/growth.svg
 .PHONY: run test bench build render windows deb clean check fuzz
 
 build:
@@ -26,6 +28,12 @@ test:
 
 bench: build
 	build/bench/orvane_bench
+	bench/saver_cpu.sh build/orvane 1920x1080 10
+
+bench-plot: build
+	scripts/install-deps.sh plot
+	build/bench/orvane_growth --benchmark_out=build/growth.json --benchmark_out_format=json
+	bench/plot_growth.py build/growth.json docs/growth.svg
 
 windows:
 	scripts/build-windows.sh

@@ -10,7 +10,7 @@
 TAntiAliasing::TAntiAliasing(ImageControl* image, std::int32_t background, int threadCount,
                              InstructionSet instructions)
     : threadCount(std::max(threadCount, 1)), background(background), image(image),
-      instructions(instructions) {}
+      rows(edgefilter::rowsFor(instructions)) {}
 
 int TAntiAliasing::bandStart(int band, int height) const {
     return bandBound(band, height - 2, threadCount); // the interior rows 1 to height - 2
@@ -75,8 +75,7 @@ bool TAntiAliasing::isEdge(const std::uint32_t* above, const std::uint32_t* curr
 
 void TAntiAliasing::forwardPass(std::int32_t rowFrom, std::int32_t rowTo) {
     const int width = image->pictureWidth();
-    const auto filterRow = instructions >= InstructionSet::avx2 ? edgefilter::forwardRowAvx2
-                                                                : edgefilter::forwardRowBaseline;
+    const auto filterRow = rows.forward;
     for (int y = rowFrom; y < rowTo; ++y)
         filterRow(neighbourRow(y - 1, rowFrom, rowTo - 1), image->scanLine(y),
                   neighbourRow(y + 1, rowFrom, rowTo - 1), width,
@@ -85,8 +84,7 @@ void TAntiAliasing::forwardPass(std::int32_t rowFrom, std::int32_t rowTo) {
 
 void TAntiAliasing::backwardPass(std::int32_t rowFrom, std::int32_t rowTo) {
     const int width = image->pictureWidth();
-    const auto filterRow = instructions >= InstructionSet::avx2 ? edgefilter::backwardRowAvx2
-                                                                : edgefilter::backwardRowBaseline;
+    const auto filterRow = rows.backward;
     for (int y = rowTo; y > rowFrom; --y)
         filterRow(neighbourRow(y - 1, rowFrom + 1, rowTo), image->scanLine(y),
                   neighbourRow(y + 1, rowFrom + 1, rowTo), width,

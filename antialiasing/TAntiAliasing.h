@@ -5,6 +5,7 @@
 #include "../platform/ImageControl.h"
 #include "../platform/InstructionSets.h"
 #include "../platform/TThread.h"
+#include "EdgeFilter.h"
 
 // Softens the outlines of the moons and the line between their lit and dark sides: every pixel
 // that is not background but touches background along a row or column is replaced by the
@@ -71,7 +72,7 @@ private:
     // Row y as a band whose rows are [first, last] sees it: live inside the band, frozen outside.
     const std::uint32_t* neighbourRow(int y, int first, int last);
 
-    InstructionSet instructions;
+    edgefilter::Rows rows; // the row loops of the instruction set it was made with
     std::vector<std::uint32_t> frozenPixels;  // the rows next to each band, as the pass began
     std::vector<const std::uint32_t*> frozen; // by row number; null for rows not frozen
 };

@@ -2,13 +2,18 @@
 // the tests and against the memory floor of this machine, so that a busy machine moves both
 // sides of a ratio alike. One summary line per figure comes at the end.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MemoryFloor.h"
 #include "Oracle.h"
@@ -22,6 +27,7 @@
 namespace {
 constexpr double angles[] = {0.3, 1.1, 1.9, 2.6, 3.4, 4.2, 5.0, 5.8}; // all round the orbit
 constexpr int framesPerSecond = 25;
+constexpr double peakMemoryTarget = 415;              // MB at 3840x2160 with 250 moons, as it was
 InstructionSet instructions = widestInstructionSet(); // what the scenes' loops use
 
 struct Case {
@@ -88,7 +94,7 @@ void smoothingPasses(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
     s.scene->sunPosition = oracle::sunPositionAt(angles[0], c.width, c.height);
     s.scene->shadeMoons();
-    const std::vector<std::uint32_t> shaded = s.image.pixels;
+    const auto shaded = s.image.pixels;
     for (auto _ : state) {
         state.PauseTiming();
         s.image.pixels = shaded; // smoothing works in place: start each time from the shading
@@ -159,6 +165,100 @@ void literalLayout(benchmark::State& state, const Case& c) {
     }
 }
 
+// The first frame in a fresh process: the helper program, started anew for each measurement,
+// says when its frame was done; the time counts from just before it was started.
+struct FreshRun {
+    double seconds = 0;       // from the start of the process to its first finished frame
+    double resizeSeconds = 0; // a resize, its layout and the next frame, when asked for
+    double peakMegabytes = 0; // resident memory at the end
+};
+
+long long monotonicNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string helperPath() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvane_first_frame")
+        .string();
+}
+
+FreshRun runFresh(const std::vector<std::string>& arguments) {
+    const std::string path = helperPath();
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        throw std::runtime_error("no pipe for the helper");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    pid_t child = 0;
+    const long long start = monotonicNanoseconds();
+    const int failed = posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    if (failed || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the helper " + path + " failed");
+    long long finished = 0;
+    double resizeMs = 0;
+    long peakKb = 0, faults = 0;
+    if (std::sscanf(text.c_str(), "%lld %lf %ld %ld", &finished, &resizeMs, &peakKb, &faults) != 4)
+        throw std::runtime_error("the helper said: " + text);
+    return {(finished - start) / 1e9, resizeMs / 1e3, peakKb * 1024 / 1e6};
+}
+
+std::map<std::string, std::vector<double>> peakMegabytes; // of the first frames, by case
+
+void timeFresh(benchmark::State& state, const std::vector<std::string>& arguments,
+               bool afterResize) {
+    for (auto _ : state) {
+        try {
+            const FreshRun run = runFresh(arguments);
+            state.SetIterationTime(afterResize ? run.resizeSeconds : run.seconds);
+            if (!afterResize && arguments[0] != "--floor")
+                peakMegabytes[arguments[0] + "/" + arguments[1]].push_back(run.peakMegabytes);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+}
+
+std::string sizeOf(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+void firstFrame(benchmark::State& state, const Case& c) {
+    timeFresh(state, {sizeOf(c.width, c.height), std::to_string(c.moons)}, false);
+}
+
+// A resize from half the width and height: the buffers all move to fresh memory.
+void frameAfterResize(benchmark::State& state, const Case& c) {
+    timeFresh(
+        state,
+        {sizeOf(c.width / 2, c.height / 2), std::to_string(c.moons), sizeOf(c.width, c.height)},
+        true);
+}
+
+// What a first frame must do at the least: start a process and write the memory of the
+// buffers and the picture (the bytes of a layout) once.
+void firstFrameFloor(benchmark::State& state, const Case& c) {
+    timeFresh(state, {"--floor", std::to_string(layoutBytes(c))}, false);
+}
+
 // Keeps each benchmark's time per iteration, wall clock and processor, by name: the median of
 // its repetitions.
 class Collector : public benchmark::ConsoleReporter {
@@ -205,6 +305,14 @@ void registerCase(const Case& c) {
     benchmark::RegisterBenchmark(("smoothing/" + name).c_str(), smoothingPasses, c)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    using Run = void (*)(benchmark::State&, const Case&);
+    for (auto [label, run] : {std::pair<std::string, Run>{"first_frame/", firstFrame},
+                              std::pair<std::string, Run>{"first_frame_floor/", firstFrameFloor},
+                              std::pair<std::string, Run>{"frame_after_resize/", frameAfterResize}})
+        benchmark::RegisterBenchmark((label + name).c_str(), run, c)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(2);
     benchmark::RegisterBenchmark(("frame_literal/" + name).c_str(), literalFrame, c)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
@@ -264,6 +372,7 @@ int main(int argc, char** argv) {
 
     const int workers = TThread::processorCount();
     const auto seconds = [&](const std::string& name) { return collector.seconds(name); };
+    const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
     std::printf("\n");
     for (const Case& c : {uhd, fullHd}) {
         const std::string name = c.name();
@@ -271,6 +380,7 @@ int main(int argc, char** argv) {
         if (fast == 0 || floor == 0)
             continue;
         const auto [read, written] = frameBytes(c);
+        const double target = c.width == uhd.width ? 1.0 : 1.3;
         std::printf("frame %dx%d, %d moons, %d workers: %.1f ms = %.2f x the memory floor "
                     "(%.1f ms for %.0f MB)",
                     c.width, c.height, c.moons, workers, fast * 1e3, fast / floor, floor * 1e3,
@@ -278,11 +388,41 @@ int main(int argc, char** argv) {
         if (const double literal = seconds("frame_literal/" + name))
             std::printf("; %.1f x faster than the literal (%.0f ms)", literal / fast,
                         literal * 1e3);
-        std::printf("\n");
+        std::printf("; target %.1f x: %s\n", target, verdict(fast / floor <= target));
         if (c.width == fullHd.width)
-            std::printf("saver at %d frames a second, %dx%d: %.1f%% of the machine's processors\n",
+            std::printf("frames alone at %d a second, %dx%d: %.1f%% of the machine's processors\n",
                         framesPerSecond, c.width, c.height,
                         100.0 * collector.cpuSeconds("frame/" + name) * framesPerSecond / workers);
+    }
+    for (const Case& c : {uhd, fullHd}) {
+        const std::string name = c.name();
+        const double first = seconds("first_frame/" + name);
+        const double floor = seconds("first_frame_floor/" + name);
+        const double resized = seconds("frame_after_resize/" + name);
+        if (first == 0 || floor == 0)
+            continue;
+        const double target = c.width == uhd.width ? 0.080 : 0.025;
+        std::printf("first frame %dx%d, %d moons, from the start of a fresh process: %.1f ms = "
+                    "%.2f x the floor (%.1f ms to start and write its %.0f MB once); target "
+                    "%.0f ms: %s\n",
+                    c.width, c.height, c.moons, first * 1e3, first / floor, floor * 1e3,
+                    megabytes(static_cast<double>(layoutBytes(c))), target * 1e3,
+                    verdict(first <= target));
+        if (resized > 0)
+            std::printf("  after a resize from %dx%d: %.1f ms = %.2f x that floor; target %.0f "
+                        "ms: %s\n",
+                        c.width / 2, c.height / 2, resized * 1e3, resized / floor, target * 1e3,
+                        verdict(resized <= target));
+        auto& peaks = peakMegabytes[c.name()];
+        if (!peaks.empty()) {
+            std::sort(peaks.begin(), peaks.end());
+            const double peak = peaks[peaks.size() / 2];
+            std::printf("  peak resident memory: %.0f MB", peak);
+            if (c.width == uhd.width)
+                std::printf("; target %.0f MB: %s", peakMemoryTarget,
+                            verdict(peak <= peakMemoryTarget));
+            std::printf("\n");
+        }
     }
     const double layoutTime = seconds("layout/" + uhd.name());
     const double layoutFloorTime = seconds("layout_floor/" + uhd.name());
@@ -294,7 +434,7 @@ int main(int argc, char** argv) {
         if (const double literal = seconds("layout_literal/" + uhd.name()))
             std::printf("; %.1f x faster than the literal (%.0f ms)", literal / layoutTime,
                         literal * 1e3);
-        std::printf("\n");
+        std::printf("; target 2.5 x: %s\n", verdict(layoutTime / layoutFloorTime <= 2.5));
     }
     benchmark::Shutdown();
 }

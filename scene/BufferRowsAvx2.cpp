@@ -4,7 +4,11 @@
 // The depth test: each column's dz is the exact integer root, as in the baseline loop:
 // a single-precision root lands within a hundredth of the true one for every argument that a
 // moon's row can give (below 2^31), so truncating it is off by at most one, and one integer
-// correction either way makes it exact.
+// correction either way makes it exact. Below 2^23 no correction is needed: the argument is
+// exact in single precision and its root correctly rounded, which never reaches the next
+// integer k + 1, since the root of (k + 1)^2 - 1 lies 1 / (2k + 2) below it, more than half a
+// unit in the last place of k + 1 while (k + 1)^2 < 2^23. Every row of a moon whose radius is
+// under 2896 (every moon of a picture under 20,000 pixels on its smaller side) takes that way.
 #include <immintrin.h>
 
 #include "BufferRows.h"
@@ -27,28 +31,53 @@ WIDE_INLINE __m256i integerRoots(__m256i t) {
 }
 } // namespace
 
+namespace {
+// Roots of arguments below this are exact when truncated, without a correction.
+constexpr std::int32_t exactSingleRoots = 1 << 23;
+
+// The eight columns from x: where the moon's depth there beats the stored one, it takes the
+// pixel. `moonDepth` are the moon's depths at those columns.
+WIDE_INLINE void depthTest(std::int32_t* depth, std::uint16_t* winner, std::int32_t x,
+                           __m256i moonDepth, __m256i index) {
+    auto* stored = reinterpret_cast<__m256i*>(depth + x);
+    const __m256i old = _mm256_loadu_si256(stored);
+    const __m256i wins = _mm256_cmpgt_epi32(moonDepth, old);
+    if (_mm256_testz_si256(wins, wins))
+        return;
+    _mm256_storeu_si256(stored, _mm256_blendv_epi8(old, moonDepth, wins));
+    // The eight 32-bit masks as eight 16-bit ones, in order.
+    const __m128i wins16 =
+        _mm_packs_epi32(_mm256_castsi256_si128(wins), _mm256_extracti128_si256(wins, 1));
+    auto* owners = reinterpret_cast<__m128i*>(winner + x);
+    _mm_storeu_si128(
+        owners, _mm_blendv_epi8(_mm_loadu_si128(owners), _mm256_castsi256_si128(index), wins16));
+}
+} // namespace
+
 __attribute__((target("avx2"))) void drawRowAvx2(const MoonRow& row, std::int32_t* depth,
                                                  std::uint16_t* winner) {
     const __m256i columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i s = _mm256_set1_epi32(row.s), cz = _mm256_set1_epi32(row.cz);
     const __m256i index = _mm256_set1_epi16(static_cast<short>(row.index));
     std::int32_t x = row.xFrom;
-    for (; x + 8 <= row.xTo; x += 8) {
-        const __m256i dx = _mm256_add_epi32(_mm256_set1_epi32(x - row.cx), columns);
-        const __m256i moonDepth =
-            _mm256_add_epi32(cz, integerRoots(_mm256_sub_epi32(s, _mm256_mullo_epi32(dx, dx))));
-        auto* stored = reinterpret_cast<__m256i*>(depth + x);
-        const __m256i old = _mm256_loadu_si256(stored);
-        const __m256i wins = _mm256_cmpgt_epi32(moonDepth, old);
-        if (_mm256_testz_si256(wins, wins))
-            continue;
-        _mm256_storeu_si256(stored, _mm256_blendv_epi8(old, moonDepth, wins));
-        // The eight 32-bit masks as eight 16-bit ones, in order.
-        const __m128i wins16 =
-            _mm_packs_epi32(_mm256_castsi256_si128(wins), _mm256_extracti128_si256(wins, 1));
-        auto* owners = reinterpret_cast<__m128i*>(winner + x);
-        _mm_storeu_si128(owners, _mm_blendv_epi8(_mm_loadu_si128(owners),
-                                                 _mm256_castsi256_si128(index), wins16));
+    if (row.s < exactSingleRoots) {
+        // t = s - dx^2 column by column, stepped eight columns on: t - 16 dx - 64.
+        __m256i dx = _mm256_add_epi32(_mm256_set1_epi32(x - row.cx), columns);
+        __m256i t = _mm256_sub_epi32(s, _mm256_mullo_epi32(dx, dx));
+        const __m256i sixtyFour = _mm256_set1_epi32(64), eight = _mm256_set1_epi32(8);
+        for (; x + 8 <= row.xTo; x += 8) {
+            const __m256i root = _mm256_cvttps_epi32(_mm256_sqrt_ps(_mm256_cvtepi32_ps(t)));
+            depthTest(depth, winner, x, _mm256_add_epi32(cz, root), index);
+            t = _mm256_sub_epi32(t, _mm256_add_epi32(_mm256_slli_epi32(dx, 4), sixtyFour));
+            dx = _mm256_add_epi32(dx, eight);
+        }
+    } else {
+        for (; x + 8 <= row.xTo; x += 8) {
+            const __m256i dx = _mm256_add_epi32(_mm256_set1_epi32(x - row.cx), columns);
+            const __m256i moonDepth =
+                _mm256_add_epi32(cz, integerRoots(_mm256_sub_epi32(s, _mm256_mullo_epi32(dx, dx))));
+            depthTest(depth, winner, x, moonDepth, index);
+        }
     }
     if (x < row.xTo)
         drawRowBaseline({x, row.xTo, row.cx, row.s, row.cz, row.index}, depth, winner);
@@ -103,10 +132,20 @@ __attribute__((target("avx2"))) void fillRowAvx2(const BufferRow& row, const Moo
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.winner + x))),
                              last);
         const __m256i empty = _mm256_cmpeq_epi32(index, last);
-        const __m256i cx = _mm256_i32gather_epi32(moons.cx.data(), index, 4);
-        const __m256i cy = _mm256_i32gather_epi32(moons.cy.data(), index, 4);
-        const __m256i cz = _mm256_i32gather_epi32(moons.cz.data(), index, 4);
-        const __m256i colour = _mm256_i32gather_epi32(moons.colour.data(), index, 4);
+        __m256i cx, cy, cz, colour;
+        const int first = _mm256_cvtsi256_si32(index);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, _mm256_set1_epi32(first))) == -1) {
+            // Most blocks lie inside one moon, or none: its fields need no gathering.
+            cx = _mm256_set1_epi32(moons.cx[first]);
+            cy = _mm256_set1_epi32(moons.cy[first]);
+            cz = _mm256_set1_epi32(moons.cz[first]);
+            colour = _mm256_set1_epi32(moons.colour[first]);
+        } else {
+            cx = _mm256_i32gather_epi32(moons.cx.data(), index, 4);
+            cy = _mm256_i32gather_epi32(moons.cy.data(), index, 4);
+            cz = _mm256_i32gather_epi32(moons.cz.data(), index, 4);
+            colour = _mm256_i32gather_epi32(moons.colour.data(), index, 4);
+        }
         const __m256i depth = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.depth + x));
         // Empty pixels get a zero normal: every offset masked.
         const __m256i dx = _mm256_andnot_si256(

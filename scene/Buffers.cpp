@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "../antialiasing/Bands.h"
-#include "../platform/InstructionSets.h"
 #include "BufferRows.h"
+#include "RowKernels.h"
 #include "TOrvane.h"
 
 using rebuild::integerRoot;
@@ -34,14 +34,15 @@ private:
 //  2. every element of the seven buffers is written once, from the moon that won its pixel.
 void TOrvane::buildBuffers() {
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    pixelCentre.resize(n);
-    pixelNormal.resize(n);
-    pixelNormalLength.resize(n);
-    pixelRed.resize(n);
-    pixelGreen.resize(n);
-    pixelBlue.resize(n);
-    depthBuffer.resize(n);
-    winners.resize(n);
+    // Every element is written below, by the band that holds it: no clear first.
+    resizeForOverwrite(pixelCentre, n);
+    resizeForOverwrite(pixelNormal, n);
+    resizeForOverwrite(pixelNormalLength, n);
+    resizeForOverwrite(pixelRed, n);
+    resizeForOverwrite(pixelGreen, n);
+    resizeForOverwrite(pixelBlue, n);
+    resizeForOverwrite(depthBuffer, n);
+    resizeForOverwrite(winners, n);
 
     const rebuild::MoonTable table(moons); // read by every band's second step
     const int count = std::max(1, platform.processorCount());
@@ -66,9 +67,7 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
     std::fill(depthBuffer.begin() + first, depthBuffer.begin() + last, INT_MIN);
     std::fill(winner + first, winner + last, noMoon);
 
-    const auto drawRow = platform.instructionSet() >= InstructionSet::avx2
-                             ? rebuild::drawRowAvx2
-                             : rebuild::drawRowBaseline;
+    const auto drawRow = kernels.drawRow;
     for (std::size_t index = 0; index < moons.size(); ++index) {
         const COrvane& moon = *moons[index];
         const std::int32_t r = moon.radius;
@@ -96,9 +95,7 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
 
 void TOrvane::fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner,
                           const rebuild::MoonTable& table) {
-    const auto fillRow = platform.instructionSet() >= InstructionSet::avx2
-                             ? rebuild::fillRowAvx2
-                             : rebuild::fillRowBaseline;
+    const auto fillRow = kernels.fillRow;
     for (std::int32_t y = rowFrom; y < rowTo; ++y) {
         const std::size_t i = static_cast<std::size_t>(y) * width;
         fillRow({y, width, winner + i, depthBuffer.data() + i, pixelCentre.data() + i,

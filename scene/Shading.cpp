@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "../antialiasing/Bands.h"
-#include "../platform/InstructionSets.h"
+#include "RowKernels.h"
 #include "ShadePixel.h"
 #include "TOrvane.h"
 
@@ -45,9 +45,7 @@ void TOrvane::shadeRows(std::int32_t rowFrom, std::int32_t rowTo) {
             std::fill(image->scanLine(y), image->scanLine(y) + image->pictureWidth(), 0u);
         throw std::out_of_range("shading rows outside the per-pixel buffers");
     }
-    const auto shadeRow = platform.instructionSet() >= InstructionSet::avx2
-                              ? shading::shadeRowAvx2
-                              : shading::shadeRowBaseline;
+    const auto shadeRow = kernels.shadeRow;
     for (std::int32_t y = rowFrom; y < rowTo; ++y) {
         const std::size_t i = static_cast<std::size_t>(y) * width;
         const shading::BufferRow buffers{depthBuffer.data() + i, pixelCentre.data() + i,

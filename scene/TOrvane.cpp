@@ -1,9 +1,9 @@
 #include "TOrvane.h"
 
-#include <cmath>
 #include <cstddef>
 
 #include "../platform/Random.h"
+#include "RowKernels.h"
 #include "SineCosine.h"
 
 double sunAngle = 0.0;
@@ -14,7 +14,8 @@ constexpr double sunDepthSwing = 500; // the sun's depth runs from -500 to 500
 constexpr int sunEdgeMargin = 10;     // the sun turns this many pixels short of each edge
 } // namespace
 
-TOrvane::TOrvane(ImageControl* image, Platform& platform) : image(image), platform(platform) {
+TOrvane::TOrvane(ImageControl* image, Platform& platform)
+    : image(image), platform(platform), kernels(rowKernelsFor(platform.instructionSet())) {
     findSettingsPath();
     loadSettings();
     Randomize();

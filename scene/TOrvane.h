@@ -6,12 +6,14 @@
 
 #include "../antialiasing/TAntiAliasing.h"
 #include "../platform/ImageControl.h"
+#include "../platform/PixelMemory.h"
 #include "../platform/Platform.h"
 #include "../platform/TThread.h"
 
 namespace rebuild {
 struct MoonTable;
 }
+struct RowKernels;
 
 // The sun's orbit angle in radians, shared by every scene in the process: each frame of any
 // scene moves the sun of all of them. Starts at 0.0, grows by 0.05 a frame, never wraps.
@@ -91,13 +93,13 @@ public:
     std::unique_ptr<TAntiAliasing> antiAliasing;
     ImageControl* image;
     std::vector<std::unique_ptr<COrvane>> moons;
-    std::vector<CVector3D> pixelCentre;
-    std::vector<CVector3D> pixelNormal;
-    std::vector<double> pixelNormalLength;
-    std::vector<std::uint8_t> pixelRed;
-    std::vector<std::uint8_t> pixelGreen;
-    std::vector<std::uint8_t> pixelBlue;
-    std::vector<std::int32_t> depthBuffer;
+    PixelBuffer<CVector3D> pixelCentre;
+    PixelBuffer<CVector3D> pixelNormal;
+    PixelBuffer<double> pixelNormalLength;
+    PixelBuffer<std::uint8_t> pixelRed;
+    PixelBuffer<std::uint8_t> pixelGreen;
+    PixelBuffer<std::uint8_t> pixelBlue;
+    PixelBuffer<std::int32_t> depthBuffer;
     CVector3D sunPosition;
 
 private:
@@ -111,7 +113,8 @@ private:
     bool settingsNeedNaming = false;
 
     Platform& platform;
+    const RowKernels& kernels; // the row loops of the platform's instruction set
     // Which moon won each pixel, between the two steps of a rebuild. Kept from one rebuild to
-    // the next: fresh memory of this size costs more in page faults than the rebuild itself.
-    std::vector<std::uint16_t> winners;
+    // the next, like the buffers: a layout at the same size then takes no page faults.
+    PixelBuffer<std::uint16_t> winners;
 };

@@ -10,6 +10,7 @@
 #   scripts/install-deps.sh linux32   32-bit x86 compilers and qemu-i386, to run the 32-bit build
 #   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps)
 #   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it
+#   scripts/install-deps.sh plot      Python, which draws the chart of make bench-plot
 set -euo pipefail
 
 declare -A groups=(
@@ -20,6 +21,7 @@ declare -A groups=(
     [linux32]="g++-multilib qemu-user-static"
     [package]="dpkg-dev file"
     [xscreensaver]="xscreensaver"
+    [plot]="python3"
 )
 
 missing=()

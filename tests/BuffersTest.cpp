@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <set>
@@ -170,16 +171,23 @@ TEST_P(Buffers, HugeMoonsSeenThroughASmallPictureMatchTheOracle) {
 TEST_P(Buffers, RowDepthsAreExactNextToLargeSquares) {
     // A row through a moon's centre column, with s one below, at and one above k^2 for large k:
     // single-precision arithmetic rounds k^2 - 1 up to k^2 there. Every column of the row must
-    // hold cz + the exact integer root of s - dx^2.
+    // hold cz + the exact integer root of s - dx^2. Small k too, and every k around 2896, where
+    // the loops stop trusting a single-precision root without a correction.
     const auto drawRow =
         GetParam() == InstructionSet::avx2 ? rebuild::drawRowAvx2 : rebuild::drawRowBaseline;
-    for (std::int32_t k = 4000; k <= 10000; k += 7)
+    std::vector<std::int32_t> ks;
+    for (std::int32_t k = 1; k <= 10000; k += k < 2850 || k > 2950 ? 7 : 1)
+        ks.push_back(k);
+    for (std::int32_t k : ks)
         for (std::int32_t s : {k * k - 1, k * k, k * k + 1}) {
             const int width = 40;
+            // The columns of the row, cx - h to cx + h - 1, within the 40 of the test.
+            const int h = oracle::integerRoot(s);
+            const int from = std::max(0, 3 - h), to = std::min(width, 3 + h);
             std::vector<std::int32_t> depth(width, INT_MIN);
             std::vector<std::uint16_t> winner(width, 0xFFFF);
-            drawRow({0, width, 3, s, -7, 9}, depth.data(), winner.data());
-            for (int x = 0; x < width; ++x) {
+            drawRow({from, to, 3, s, -7, 9}, depth.data(), winner.data());
+            for (int x = from; x < to; ++x) {
                 const std::int32_t dx = x - 3;
                 ASSERT_EQ(depth[x], -7 + oracle::integerRoot(s - dx * dx)) << s << " " << x;
                 ASSERT_EQ(winner[x], 9);

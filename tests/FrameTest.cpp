@@ -91,7 +91,7 @@ TEST(Frame, SceneDrawsOnlyWhenStepped) {
 }
 
 namespace {
-std::uint64_t fnv1a(const std::vector<std::uint32_t>& pixels) {
+std::uint64_t fnv1a(const oracle::Picture& pixels) {
     std::uint64_t hash = 1469598103934665603ull;
     for (std::uint32_t word : pixels)
         for (int byte = 0; byte < 4; ++byte) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
 #include "SceneFixture.h"
 
 TEST(Layout, MoonsStayInTheirRanges) {
@@ -122,4 +123,29 @@ TEST(Layout, LeavesTheWholePictureBlack) {
     scene.layoutMoons(); // the same size: the picture is cleared all the same
     for (std::uint32_t pixel : f.image.pixels)
         ASSERT_EQ(pixel, 0u);
+}
+
+TEST(Layout, EverySizeChangeLeavesABlackPictureAndBuffersOfTheNewLayout) {
+    // Growing, shrinking and growing again, across the size from which the picture and the
+    // buffers take memory mapped on their own (a megabyte): the new memory is never cleared by
+    // the program, so it must be black, and every buffer element written, all the same.
+    SceneFixture f(40, 30);
+    TOrvane& scene = f.make(30, 4);
+    for (auto [w, h] : {std::pair{640, 480}, std::pair{40, 30}, std::pair{700, 500},
+                        std::pair{700, 500}, std::pair{512, 512}}) {
+        std::fill(f.image.pixels.begin(), f.image.pixels.end(), 0x00ABCDEFu);
+        f.image.resize(w, h);
+        scene.layoutMoons();
+        ASSERT_EQ(f.image.pixels.size(), static_cast<std::size_t>(w) * h);
+        for (std::uint32_t pixel : f.image.pixels)
+            ASSERT_EQ(pixel, 0u) << w << "x" << h;
+        const auto b = oracle::buildBuffers(w, h, oracle::moonsOf(scene));
+        ASSERT_EQ(scene.depthBuffer, b.depth) << w << "x" << h;
+        ASSERT_EQ(scene.pixelCentre, b.centre) << w << "x" << h;
+        ASSERT_EQ(scene.pixelNormal, b.normal) << w << "x" << h;
+        ASSERT_EQ(scene.pixelNormalLength, b.normalLength) << w << "x" << h;
+        ASSERT_EQ(scene.pixelRed, b.red) << w << "x" << h;
+        ASSERT_EQ(scene.pixelGreen, b.green) << w << "x" << h;
+        ASSERT_EQ(scene.pixelBlue, b.blue) << w << "x" << h;
+    }
 }

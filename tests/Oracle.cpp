@@ -14,13 +14,10 @@ std::int32_t integerRoot(std::int64_t n) {
 
 Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {
     const std::size_t n = static_cast<std::size_t>(width) * height;
-    Buffers b{std::vector<std::int32_t>(n, INT_MIN),
-              std::vector<Vector>(n),
-              std::vector<Vector>(n),
-              std::vector<double>(n, 1.0),
-              std::vector<std::uint8_t>(n),
-              std::vector<std::uint8_t>(n),
-              std::vector<std::uint8_t>(n)};
+    Buffers b{PixelBuffer<std::int32_t>(n, INT_MIN), PixelBuffer<Vector>(n, Vector{}),
+              PixelBuffer<Vector>(n, Vector{}),      PixelBuffer<double>(n, 1.0),
+              PixelBuffer<std::uint8_t>(n, 0),       PixelBuffer<std::uint8_t>(n, 0),
+              PixelBuffer<std::uint8_t>(n, 0)};
     for (const Moon& moon : moons) {
         const int r = moon.radius, cx = moon.centre.x, cy = moon.centre.y, cz = moon.centre.z;
         for (int y = std::max(0, cy - r); y < std::min(cy + r, height); ++y) {

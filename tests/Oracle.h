@@ -10,14 +10,15 @@ namespace oracle {
 
 using Vector = TOrvane::CVector3D;
 using Moon = TOrvane::COrvane;
-using Picture = std::vector<std::uint32_t>;
+using Picture = PixelBuffer<std::uint32_t>; // the headless picture's container
 
+// The buffers in the scene's own containers, so that the two compare directly.
 struct Buffers {
-    std::vector<std::int32_t> depth;
-    std::vector<Vector> centre;
-    std::vector<Vector> normal;
-    std::vector<double> normalLength;
-    std::vector<std::uint8_t> red, green, blue;
+    PixelBuffer<std::int32_t> depth;
+    PixelBuffer<Vector> centre;
+    PixelBuffer<Vector> normal;
+    PixelBuffer<double> normalLength;
+    PixelBuffer<std::uint8_t> red, green, blue;
 };
 
 // The integer square root as defined: the argument converted to double, its root taken and

@@ -29,7 +29,11 @@ std::vector<std::uint8_t> rgbRow(const std::uint32_t* pixels, int width) {
 std::vector<std::uint8_t> encodePpm(const std::uint32_t* pixels, int width, int height) {
     const std::string header =
         "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    std::vector<std::uint8_t> bytes(header.begin(), header.end());
+    std::vector<std::uint8_t> bytes;
+    // Sized once: grown row by row it would hold its old and new copies at once, half as much
+    // memory again as the file at the worst moment.
+    bytes.reserve(header.size() + static_cast<std::size_t>(width) * height * 3);
+    bytes.assign(header.begin(), header.end());
     for (int y = 0; y < height; ++y) {
         const auto row = rgbRow(pixels + static_cast<std::size_t>(y) * width, width);
         bytes.insert(bytes.end(), row.begin(), row.end());

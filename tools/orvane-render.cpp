@@ -59,9 +59,12 @@ int render(const RenderOptions& options) {
     HeadlessPlatform platform; // no settings: a render depends on its arguments alone
     if (options.threads)
         platform.processors = *options.threads;
-    HeadlessImage image(given ? given->width : options.width,
-                        given ? given->height : options.height);
+    // A scene lays its moons out as it is made. With moons drawn from a seed, the layout that
+    // counts comes after the seed is set, so the scene is made on an empty picture first: its
+    // first layout then costs nothing, and the buffers are sized once.
+    HeadlessImage image(given ? given->width : 0, given ? given->height : 0);
     TOrvane scene(&image, platform);
+    image.resize(given ? given->width : options.width, given ? given->height : options.height);
 
     if (given) {
         // The moons as given, in file order: no layout, so no random numbers.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../ImageControl.h"
+#include "../PixelMemory.h"
 
 // An image control that exists only in memory: the picture is a plain array of words, and a
 // repaint request is just counted.
@@ -27,7 +28,7 @@ public:
     }
     void invalidate() override { ++invalidations; }
 
-    std::vector<std::uint32_t> pixels; // row by row from the top, pictureWidth() words a row
+    PixelBuffer<std::uint32_t> pixels; // row by row from the top, pictureWidth() words a row
     int invalidations = 0;
 
 private:

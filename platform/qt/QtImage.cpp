@@ -1,6 +1,8 @@
 #include "QtImage.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 QtImage::QtImage(QWidget* parent) : QWidget(parent) {
@@ -19,7 +21,11 @@ int QtImage::height() const {
 void QtImage::setPictureSize(int width, int height) {
     widthOfPicture = width;
     heightOfPicture = height;
-    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (pixels.size() == count)
+        std::fill(pixels.begin(), pixels.end(), 0u);
+    else
+        resizeForOverwrite(pixels, count); // fresh memory, black already
 }
 
 QImage QtImage::picture() {
@@ -30,9 +36,18 @@ QImage QtImage::picture() {
     return image;
 }
 
-void QtImage::paintEvent(QPaintEvent*) {
+// The picture is copied once, straight into the window's backing store; only what it does not
+// cover (for a moment after a resize, before the next layout) is filled black. A fill of the
+// whole window first would write every pixel twice in each frame.
+void QtImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (widthOfPicture > 0 && heightOfPicture > 0)
-        painter.drawImage(QPointF(0, 0), picture());
+    const QImage image = picture();
+    const QRect covered(QPoint(0, 0), image.deviceIndependentSize().toSize());
+    const QRegion uncovered = event->region().subtracted(covered);
+    for (const QRect& part : uncovered)
+        painter.fillRect(part, Qt::black);
+    if (!image.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source); // no blending: a copy
+        painter.drawImage(QPointF(0, 0), image);
+    }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ImageControl.h"
+#include "platform/PixelMemory.h"
 
 // The image control on Qt: a widget that shows the scene's picture, one picture pixel to one
 // screen pixel (on a scaled screen the picture takes the device's pixels, not the logical ones).
@@ -29,7 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::vector<std::uint32_t> pixels;
+    PixelBuffer<std::uint32_t> pixels;
     int widthOfPicture = 0;
     int heightOfPicture = 0;
 };
