@@ -5,16 +5,8 @@
 #   hack_test.sh ORVANE
 set -u
 orvane=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 source "$(dirname "$0")/../lib/window_checks.sh"
+begin_window_test
 cp "$orvane" "$work/orvane"
 orvane=$work/orvane
 

@@ -6,18 +6,8 @@
 set -u
 orvane=$1
 host=$2
-work=$(mktemp -d)
-display=:$((80 + RANDOM % 9))
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 source "$(dirname "$0")/../lib/window_checks.sh"
+begin_window_test
 start_xvfb
 pids+=($xvfb)
 

@@ -1,5 +1,5 @@
-# Shared by the tests that drive real windows on a virtual X server. Source it after setting
-# $work (a scratch folder); it keeps the count of failed checks in $failures.
+# Shared by the tests that drive real windows on a virtual X server. Source it, then call
+# begin_window_test or begin_wine_test; it keeps the count of failed checks in $failures.
 failures=0
 
 # check DESCRIPTION COMMAND...: runs the command and reports it as one check.
@@ -8,10 +8,18 @@ check() {
     if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
 
-# Starts Xvfb on $DISPLAY and waits until it answers; its process number goes into $xvfb.
+# Starts Xvfb (1024x768) on a display number that no other X server holds, so that tests run
+# side by side never share one; sets $DISPLAY, waits until it answers, and leaves its process
+# number in $xvfb.
 start_xvfb() {
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    local ready number
+    ready=$(mktemp -u)
+    mkfifo "$ready"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
     xvfb=$!
+    read -r -t 10 number <"$ready"
+    rm -f "$ready"
+    export DISPLAY=:$number
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
@@ -59,4 +67,35 @@ wait_for_lit() {
         sleep 0.5
     done
     echo "$share"
+}
+
+# begin_window_test: a scratch folder $work, removed on exit together with every process listed
+# in $pids; and per-user folders of the test's own inside it, so that nothing of the machine's
+# user is read or written.
+begin_window_test() {
+    work=$(mktemp -d)
+    pids=()
+    trap end_window_test EXIT
+    export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+end_window_test() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+    rm -rf "$work"
+}
+
+# begin_wine_test: begin_window_test, then a Wine prefix of the test's own (the registry values
+# that it sets touch nobody else), made on a started virtual X server; Wine's program is $wine.
+begin_wine_test() {
+    begin_window_test
+    # Without .NET and HTML engines a new prefix asks to install nothing.
+    export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    PATH=$PATH:/usr/lib/wine
+    wine=$(command -v wine64 || command -v wine)
+    start_xvfb
+    pids+=($xvfb)
+    "$wine" wineboot --init >/dev/null 2>&1
+    wineserver -w
 }

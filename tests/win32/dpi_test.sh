@@ -6,24 +6,8 @@
 # above the screen's.
 #   dpi_test.sh ORVANE_SCR
 set -u
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 9))
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wineserver -k 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=$display
-PATH=$PATH:/usr/lib/wine
-wine=$(command -v wine64 || command -v wine)
 source "$(dirname "$0")/../lib/window_checks.sh"
-start_xvfb # 1024x768
-pids+=($xvfb)
-"$wine" wineboot --init >/dev/null 2>&1
-wineserver -w
+begin_wine_test
 
 cp "$1" "$work/Orvane.scr"
 printf '\x00\x00\x00\x00\x01' >"$work/Orvane.ini" # no moons, the sun shown

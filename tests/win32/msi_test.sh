@@ -9,24 +9,8 @@ set -u
 export LC_ALL=C # one order for sort and comm
 msi=$(realpath "$1")
 wxs=$(realpath "$2")
-work=$(mktemp -d)
-display=:$((80 + RANDOM % 9))
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wineserver -k 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=$display
-PATH=$PATH:/usr/lib/wine
-wine=$(command -v wine64 || command -v wine)
 source "$(dirname "$0")/../lib/window_checks.sh"
-start_xvfb
-pids+=($xvfb)
-"$wine" wineboot --init >/dev/null 2>&1
-wineserver -w
+begin_wine_test
 
 drive=$WINEPREFIX/drive_c
 system64=$drive/windows/system32 # what Windows calls System32 is, for 64-bit programs, 64-bit

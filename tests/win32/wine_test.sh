@@ -2,25 +2,8 @@
 # Orvane.scr (64-bit) under Wine on a virtual X server, driven with xdotool.
 #   wine_test.sh ORVANE_SCR PREVIEW_HOST_EXE
 set -u
-work=$(mktemp -d)
-display=:$((70 + RANDOM % 9))
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wineserver -k 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A Wine prefix of its own: the registry values set here touch nobody else.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=$display
-PATH=$PATH:/usr/lib/wine
-wine=$(command -v wine64 || command -v wine)
 source "$(dirname "$0")/../lib/window_checks.sh"
-start_xvfb
-pids+=($xvfb)
-"$wine" wineboot --init >/dev/null 2>&1
-wineserver -w
+begin_wine_test
 
 cp "$1" "$work/Orvane.scr"
 cp "$2" "$work/PreviewHost.exe"
