@@ -3,9 +3,16 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace x11Host {
+
+namespace {
+constexpr int connectAttempts = 5;
+constexpr int connectRetryMs = 20;
+} // namespace
 
 xcb_connection_t* connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -31,12 +38,19 @@ std::optional<std::string> displayProblem() {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
         return "no display to draw on: $DISPLAY is not set";
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool failed = xcb_connection_has_error(c) != 0;
-    xcb_disconnect(c);
-    if (failed)
-        return std::string("cannot open the display '") + name + "'";
-    return std::nullopt;
+    // An X server that is busy closing other clients now and then drops a new connection at
+    // once (seen with Xvfb: one in ten of quick connections); only a display that refuses a few
+    // tries in a row is one that cannot be reached.
+    for (int attempt = 0; attempt < connectAttempts; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(connectRetryMs));
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const bool failed = xcb_connection_has_error(c) != 0;
+        xcb_disconnect(c);
+        if (!failed)
+            return std::nullopt;
+    }
+    return std::string("cannot open the display '") + name + "'";
 }
 
 unsigned long rootWindow() {
