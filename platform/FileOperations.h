@@ -29,7 +29,7 @@ public:
     virtual std::string followLinks(const std::string& path) = 0;
 
     // What a replacement keeps of the file at `path` (its permission bits, or its attributes),
-    // or nothing when there is no file there.
+    // or nothing when there is no file there. Throws when what is there is no regular file.
     virtual std::optional<std::uint32_t> keptMode(const std::string& path) = 0;
 
     // The longest file name, in bytes, that the folder takes.

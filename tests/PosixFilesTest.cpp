@@ -56,6 +56,21 @@ TEST(PosixFiles, ReplacementKeepsTheMode) {
     }
 }
 
+TEST(PosixFiles, NothingButARegularFileIsReplaced) {
+    // A pipe, or a link to one, stays what it is: a replacement would put a regular file there.
+    TemporaryFolder folder;
+    const std::string pipe = folder.file("pipe.png");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = folder.file("link.png");
+    fs::create_symlink(pipe, link);
+    for (const std::string& target : {pipe, link}) {
+        EXPECT_THROW(standardFiles::replaceFile(target, bytesOf("new")), std::runtime_error)
+            << target;
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe))) << target;
+    }
+    EXPECT_EQ(namesIn(folder.path), (std::set<std::string>{"pipe.png", "link.png"}));
+}
+
 TEST(PosixFiles, ANewFileGetsTheUsualMode) {
     TemporaryFolder folder;
     const mode_t mask = umask(022);

@@ -90,8 +90,12 @@ public:
 
     std::optional<std::uint32_t> keptMode(const std::string& path) override {
         struct stat status {};
-        if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        if (::stat(path.c_str(), &status) != 0)
             return std::nullopt;
+        // A rename would put a regular file in the place of a device, a pipe or a socket: a
+        // picture written to /dev/full through a link would destroy the device node.
+        if (!S_ISREG(status.st_mode))
+            throw FileStepError("it is not a regular file");
         return static_cast<std::uint32_t>(status.st_mode & 07777);
     }
 
