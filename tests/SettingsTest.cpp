@@ -9,15 +9,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 const std::pair<std::string, std::string> registryValue{"\\Control Panel\\Desktop", "Orvane.ini"};
 
 // The executable's folder, as the scene may be told it is writable or not.

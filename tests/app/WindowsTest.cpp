@@ -6,16 +6,6 @@
 #include "FakeViews.h"
 #include "app/SaverInput.h"
 
-namespace {
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-} // namespace
-
 TEST(SaverWindow, TwelfthMouseMoveCloses) {
     FakeSaverView view;
     TForm1 form(view);

@@ -28,11 +28,6 @@ struct Errors {
     std::vector<std::string> messages;
 };
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 struct QtFixture : ::testing::Test {
     QtFixture() { isolate(platform, folder, 2); }
     std::string settingsFile() const { return folder.file("Orvane.ini"); }
