@@ -109,11 +109,16 @@ for ending in hide minimise; do
     wait "$preview" 2>/dev/null
 done
 
-"$wine" "$scr" /p 77 >/dev/null 2>&1 &
-preview=$!
-check "/p with a number that names no window says so" keys_to '^Orvane$' Return
-wait_for_exit "$preview" 15
-check "  and ends (exit $exit_status)" test "$exit_status" = 0
+# Wine takes a number without a generation in its high word (77, say) as any window that
+# holds that slot of its handle table, so a small number may name a real window on one run
+# and none on the next. Numbers past the table's last handle never name one.
+for number in 0 0x7fffffff; do
+    "$wine" "$scr" /p "$number" >/dev/null 2>&1 &
+    preview=$!
+    check "/p $number, a number that names no window, says so" keys_to '^Orvane$' Return
+    wait_for_exit "$preview" 15
+    check "  and ends (exit $exit_status)" test "$exit_status" = 0
+done
 
 echo "-- settings dialog"
 "$wine" "$scr" >/dev/null 2>&1 &
