@@ -1,4 +1,4 @@
-// The rows of a rebuild in AVX2, eight columns at a time, for processors that have it (chosen
+// The depth test of a rebuild in AVX2, eight columns at a time, for processors that have it (chosen
 // at run time).
 //
 // The depth test: each column's dz is the exact integer root, as in the baseline loop:
@@ -81,95 +81,6 @@ __attribute__((target("avx2"))) void drawRowAvx2(const MoonRow& row, std::int32_
     }
     if (x < row.xTo)
         drawRowBaseline({x, row.xTo, row.cx, row.s, row.cz, row.index}, depth, winner);
-}
-namespace {
-// Eight (x, y, z) triples from their coordinates in pixel order, in the buffers' layout: a = x0
-// y0 z0 x1 y1 z1 x2 y2, b = z2 x3 y3 z3 x4 y4 z4 x5, c = y5 z5 x6 y6 z6 x7 y7 z7. Each
-// coordinate is permuted so that its lanes sit where the triples need them, then blended in.
-struct Interleaved {
-    __m256i a, b, c;
-};
-
-WIDE_INLINE Interleaved interleave(__m256i x, __m256i y, __m256i z) {
-    const __m256i xs = _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5));
-    const __m256i ys = _mm256_permutevar8x32_epi32(y, _mm256_setr_epi32(5, 0, 3, 6, 1, 4, 7, 2));
-    const __m256i zs = _mm256_permutevar8x32_epi32(z, _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7));
-    return {_mm256_blend_epi32(_mm256_blend_epi32(xs, ys, 0x92), zs, 0x24),
-            _mm256_blend_epi32(_mm256_blend_epi32(zs, xs, 0x92), ys, 0x24),
-            _mm256_blend_epi32(_mm256_blend_epi32(ys, zs, 0x92), xs, 0x24)};
-}
-
-WIDE_INLINE void put(void* to, __m256i v) {
-    _mm256_storeu_si256(static_cast<__m256i*>(to), v);
-}
-
-WIDE_INLINE void putTriples(TOrvane::CVector3D* to, const Interleaved& t) {
-    put(to, t.a);
-    put(reinterpret_cast<char*>(to) + 32, t.b);
-    put(reinterpret_cast<char*>(to) + 64, t.c);
-}
-
-// The low byte of each 32-bit lane, eight bytes in order.
-WIDE_INLINE void putBytes(std::uint8_t* to, __m256i lanes) {
-    const __m256i picked = _mm256_shuffle_epi8(
-        lanes, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4,
-                                8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
-    const __m128i bytes =
-        _mm_unpacklo_epi32(_mm256_castsi256_si128(picked), _mm256_extracti128_si256(picked, 1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
-}
-} // namespace
-
-__attribute__((target("avx2"))) void fillRowAvx2(const BufferRow& row, const MoonTable& moons) {
-    const __m256i columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i last = _mm256_set1_epi32(moons.count);
-    const __m256i y = _mm256_set1_epi32(row.y);
-    std::int32_t x = 0;
-    for (; x + 8 <= row.width; x += 8) {
-        // The winners' indices, noMoon turned into the zero entry's.
-        const __m256i index =
-            _mm256_min_epu32(_mm256_cvtepu16_epi32(
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.winner + x))),
-                             last);
-        const __m256i empty = _mm256_cmpeq_epi32(index, last);
-        __m256i cx, cy, cz, colour;
-        const int first = _mm256_cvtsi256_si32(index);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, _mm256_set1_epi32(first))) == -1) {
-            // Most blocks lie inside one moon, or none: its fields need no gathering.
-            cx = _mm256_set1_epi32(moons.cx[first]);
-            cy = _mm256_set1_epi32(moons.cy[first]);
-            cz = _mm256_set1_epi32(moons.cz[first]);
-            colour = _mm256_set1_epi32(moons.colour[first]);
-        } else {
-            cx = _mm256_i32gather_epi32(moons.cx.data(), index, 4);
-            cy = _mm256_i32gather_epi32(moons.cy.data(), index, 4);
-            cz = _mm256_i32gather_epi32(moons.cz.data(), index, 4);
-            colour = _mm256_i32gather_epi32(moons.colour.data(), index, 4);
-        }
-        const __m256i depth = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.depth + x));
-        // Empty pixels get a zero normal: every offset masked.
-        const __m256i dx = _mm256_andnot_si256(
-            empty, _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(x), columns), cx));
-        const __m256i dy = _mm256_andnot_si256(empty, _mm256_sub_epi32(y, cy));
-        const __m256i dz = _mm256_andnot_si256(empty, _mm256_sub_epi32(depth, cz));
-        putTriples(row.centre + x, interleave(cx, cy, cz));
-        putTriples(row.normal + x, interleave(dx, dy, dz));
-        // The length of the normal, or 1.0 for an empty pixel.
-        const __m256i squared =
-            _mm256_or_si256(_mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(dx, dx),
-                                                              _mm256_mullo_epi32(dy, dy)),
-                                             _mm256_mullo_epi32(dz, dz)),
-                            _mm256_and_si256(empty, _mm256_set1_epi32(1)));
-        put(row.length + x, _mm256_castpd_si256(_mm256_sqrt_pd(
-                                _mm256_cvtepi32_pd(_mm256_castsi256_si128(squared)))));
-        put(row.length + x + 4, _mm256_castpd_si256(_mm256_sqrt_pd(
-                                    _mm256_cvtepi32_pd(_mm256_extracti128_si256(squared, 1)))));
-        const __m256i byte = _mm256_set1_epi32(0xFF);
-        putBytes(row.red + x, _mm256_and_si256(_mm256_srli_epi32(colour, 16), byte));
-        putBytes(row.green + x, _mm256_and_si256(_mm256_srli_epi32(colour, 8), byte));
-        putBytes(row.blue + x, _mm256_and_si256(colour, byte));
-    }
-    fillPixels(row, moons, x, row.width);
 }
 #undef WIDE_INLINE
 } // namespace rebuild

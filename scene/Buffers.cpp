@@ -27,33 +27,22 @@ private:
 };
 } // namespace
 
-// The rebuild runs in two steps, each band of rows on a worker of its own:
-//  1. the depth test alone: every moon in order draws its depths into the band, and each pixel
-//     remembers which moon won it (a later moon wins only with a strictly greater depth, so the
-//     first of two equal depths keeps the pixel, whatever the band);
-//  2. every element of the seven buffers is written once, from the moon that won its pixel.
+// The rebuild: each band of rows on a worker of its own, every moon in order draws its depths
+// into the band, and each pixel remembers which moon won it (a later moon wins only with a
+// strictly greater depth, so the first of two equal depths keeps the pixel, whatever the band).
 void TOrvane::buildBuffers() {
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     // Every element is written below, by the band that holds it: no clear first.
-    resizeForOverwrite(pixelCentre, n);
-    resizeForOverwrite(pixelNormal, n);
-    resizeForOverwrite(pixelNormalLength, n);
-    resizeForOverwrite(pixelRed, n);
-    resizeForOverwrite(pixelGreen, n);
-    resizeForOverwrite(pixelBlue, n);
     resizeForOverwrite(depthBuffer, n);
-    resizeForOverwrite(winners, n);
+    resizeForOverwrite(pixelMoon, n);
 
-    const rebuild::MoonTable table(moons); // read by every band's second step
     const int count = std::max(1, platform.processorCount());
     std::vector<std::unique_ptr<BandWorker>> workers(count);
     for (int band = 0; band < count; ++band) {
         const int rowFrom = bandBound(band, height, count);
         const int rowTo = bandBound(band + 1, height, count);
-        workers[band] = TThread::Create<BandWorker>([this, rowFrom, rowTo, &table] {
-            drawDepths(rowFrom, rowTo, winners.data());
-            fillBuffers(rowFrom, rowTo, winners.data(), table);
-        });
+        workers[band] =
+            TThread::Create<BandWorker>([this, rowFrom, rowTo] { drawDepths(rowFrom, rowTo); });
     }
     for (auto& worker : workers) {
         worker->WaitFor();
@@ -61,7 +50,8 @@ void TOrvane::buildBuffers() {
     }
 }
 
-void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t* winner) {
+void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo) {
+    std::uint16_t* winner = pixelMoon.data();
     const std::size_t first = static_cast<std::size_t>(rowFrom) * width;
     const std::size_t last = static_cast<std::size_t>(rowTo) * width;
     std::fill(depthBuffer.begin() + first, depthBuffer.begin() + last, INT_MIN);
@@ -91,34 +81,6 @@ void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t
                     depthBuffer.data() + rowStart, winner + rowStart);
         }
     }
-}
-
-void TOrvane::fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner,
-                          const rebuild::MoonTable& table) {
-    const auto fillRow = kernels.fillRow;
-    for (std::int32_t y = rowFrom; y < rowTo; ++y) {
-        const std::size_t i = static_cast<std::size_t>(y) * width;
-        fillRow({y, width, winner + i, depthBuffer.data() + i, pixelCentre.data() + i,
-                 pixelNormal.data() + i, pixelNormalLength.data() + i, pixelRed.data() + i,
-                 pixelGreen.data() + i, pixelBlue.data() + i},
-                table);
-    }
-}
-
-rebuild::MoonTable::MoonTable(const std::vector<std::unique_ptr<TOrvane::COrvane>>& moons)
-    : count(static_cast<std::uint16_t>(moons.size())) {
-    for (const auto& moon : moons) {
-        cx.push_back(moon->centre.x);
-        cy.push_back(moon->centre.y);
-        cz.push_back(moon->centre.z);
-        colour.push_back(moon->colour);
-    }
-    for (auto* field : {&cx, &cy, &cz, &colour})
-        field->push_back(0);
-}
-
-void rebuild::fillRowBaseline(const BufferRow& row, const MoonTable& moons) {
-    fillPixels(row, moons, 0, row.width);
 }
 
 void rebuild::drawRowBaseline(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner) {

@@ -2,7 +2,6 @@
 // The per-pixel row loops of one instruction set, chosen once, when a scene is made: the rows
 // of a rebuild and of the shading. (The smoothing chooses its own pair the same way, once, when
 // its object is made; see edgefilter::rowsFor.)
-#include <cstddef>
 #include <cstdint>
 
 #include "../platform/InstructionSets.h"
@@ -11,16 +10,13 @@
 
 struct RowKernels {
     void (*drawRow)(const rebuild::MoonRow& row, std::int32_t* depth, std::uint16_t* winner);
-    void (*fillRow)(const rebuild::BufferRow& row, const rebuild::MoonTable& moons);
-    void (*shadeRow)(const shading::BufferRow& buffers, int width, std::size_t readable,
+    void (*shadeRow)(const shading::RecordRow& record, int width, const shading::Moons& moons,
                      const TOrvane::CVector3D& sun, std::uint32_t* row);
 };
 
 // The loops of the widest set up to `set`. Each set's loops give the same bits as every other's.
 inline const RowKernels& rowKernelsFor(InstructionSet set) {
-    static constexpr RowKernels baseline{rebuild::drawRowBaseline, rebuild::fillRowBaseline,
-                                         shading::shadeRowBaseline};
-    static constexpr RowKernels avx2{rebuild::drawRowAvx2, rebuild::fillRowAvx2,
-                                     shading::shadeRowAvx2};
+    static constexpr RowKernels baseline{rebuild::drawRowBaseline, shading::shadeRowBaseline};
+    static constexpr RowKernels avx2{rebuild::drawRowAvx2, shading::shadeRowAvx2};
     return set >= InstructionSet::avx2 ? avx2 : baseline;
 }

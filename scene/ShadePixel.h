@@ -1,12 +1,17 @@
 #pragma once
 // The lighting of one pixel, shared by the shading loops of every instruction set: the exact
-// definition, the fast double-precision path with its certainty tests, and the per-moon light.
+// definition, the fast double-precision path with its certainty tests, the per-moon light, and
+// the surface of a pixel as its record gives it.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
+#include <memory>
+#include <vector>
+
+#include "BufferRows.h"
 #include "TOrvane.h"
 
 namespace shading {
@@ -52,84 +57,90 @@ inline int certainChannel(std::uint8_t channel, double low, double high) {
     return below == static_cast<int>(channel * high) ? below : -1;
 }
 
+using Moons = std::vector<std::unique_ptr<TOrvane::COrvane>>;
+
 // The light of one moon for this frame: every pixel of a moon shares the vector from its centre
 // to the sun, so its length is worked out once per run of pixels of the same moon.
 struct MoonLight {
-    TOrvane::CVector3D centre{INT_MIN, INT_MIN, INT_MIN};
+    std::uint32_t index = rebuild::noMoon; // the moon lit, or none yet
+    TOrvane::CVector3D centre;
+    std::uint8_t red = 0, green = 0, blue = 0;
     std::int32_t lx = 0, ly = 0, lz = 0, q = 0;
     double inverseLength = 0;
 
-    void aimAt(const TOrvane::CVector3D& moonCentre, const TOrvane::CVector3D& sun) {
-        centre = moonCentre;
-        lx = sun.x - moonCentre.x;
-        ly = sun.y - moonCentre.y;
-        lz = sun.z - moonCentre.z;
+    void aimAt(std::uint32_t moonIndex, const Moons& moons, const TOrvane::CVector3D& sun) {
+        index = moonIndex;
+        // An index past the moons never comes from a rebuild of these moons; its pixels stay
+        // unlit rather than read past the end.
+        const TOrvane::COrvane none{0, 0, sun};
+        const TOrvane::COrvane& moon = moonIndex < moons.size() ? *moons[moonIndex] : none;
+        centre = moon.centre;
+        red = static_cast<std::uint8_t>(moon.colour >> 16 & 0xFF);
+        green = static_cast<std::uint8_t>(moon.colour >> 8 & 0xFF);
+        blue = static_cast<std::uint8_t>(moon.colour & 0xFF);
+        lx = sun.x - centre.x;
+        ly = sun.y - centre.y;
+        lz = sun.z - centre.z;
         q = lx * lx + ly * ly + lz * lz;
         inverseLength = q == 0 ? 0.0 : 1.0 / std::sqrt(static_cast<double>(q));
     }
 };
 
-// One row of the per-pixel buffers.
-struct BufferRow {
+// One row of the per-pixel record: row y of the picture.
+struct RecordRow {
+    std::int32_t y;
     const std::int32_t* depth;
-    const TOrvane::CVector3D* centre;
-    const TOrvane::CVector3D* normal;
-    const double* length;
-    const std::uint8_t* red;
-    const std::uint8_t* green;
-    const std::uint8_t* blue;
+    const std::uint16_t* moon;
 };
 
-// The pixel word at column x: black where no moon covers it.
-inline std::uint32_t shadePixel(const BufferRow& b, int x, MoonLight& light,
-                                const TOrvane::CVector3D& sun) {
-    if (b.depth[x] == INT_MIN)
-        return 0;
-    if (!(b.centre[x] == light.centre))
-        light.aimAt(b.centre[x], sun);
-    const TOrvane::CVector3D n = b.normal[x];
+// The surface normal at column x of a covered pixel, from the moon that won it, and the
+// normal's squared length, an integer (at most the radius squared).
+inline TOrvane::CVector3D normalAt(const RecordRow& r, int x, const TOrvane::CVector3D& centre) {
+    return {x - centre.x, r.y - centre.y, r.depth[x] - centre.z};
+}
+
+inline std::int32_t squaredLength(const TOrvane::CVector3D& n) {
+    return n.x * n.x + n.y * n.y + n.z * n.z;
+}
+
+// The length of a normal: the correctly rounded root of the integer, never 0 at a covered pixel.
+inline double lengthOf(const TOrvane::CVector3D& n) {
+    return std::sqrt(static_cast<double>(squaredLength(n)));
+}
+
+// The pixel word of a surface with this normal and length, lit by `light`.
+inline std::uint32_t litWord(const TOrvane::CVector3D& n, double length, const MoonLight& light) {
     const std::int32_t d = n.x * light.lx + n.y * light.ly + n.z * light.lz;
     if (d <= 0 || light.q == 0)
         return 0; // facing away, edge-on (brightness 0), or no direction at all
-    const double c = (d * light.inverseLength) / b.length[x];
+    const double c = (d * light.inverseLength) / length;
     if (c * surelyCapped >= 1.0) // the moon's own colour
-        return std::uint32_t{b.red[x]} << 16 | std::uint32_t{b.green[x]} << 8 | b.blue[x];
+        return std::uint32_t{light.red} << 16 | std::uint32_t{light.green} << 8 | light.blue;
     const double low = c * lowSide, high = c * highSide;
-    const int red = certainChannel(b.red[x], low, high);
-    const int green = certainChannel(b.green[x], low, high);
-    const int blue = certainChannel(b.blue[x], low, high);
+    const int red = certainChannel(light.red, low, high);
+    const int green = certainChannel(light.green, low, high);
+    const int blue = certainChannel(light.blue, low, high);
     if (c * surelyBelowOne < 1.0 && (red | green | blue) >= 0)
         return static_cast<std::uint32_t>(red << 16 | green << 8 | blue);
-    return exactWord(d, light.q, b.length[x], b.red[x], b.green[x], b.blue[x]);
+    return exactWord(d, light.q, length, light.red, light.green, light.blue);
 }
 
-// The loops read seven buffers side by side, more streams than the processor's own prefetching
-// follows well; asking for each a little ahead keeps the memory busy. `ahead` pixels ahead of
-// column x, for the eight pixels x .. x + 7 (x a multiple of 8); one request per cache line.
-constexpr int prefetchDistance = 256;
-
-inline void prefetchBuffers(const BufferRow& b, int x) {
-    const int ahead = x + prefetchDistance;
-    const auto fetch = [](const void* p) { __builtin_prefetch(p); };
-    fetch(b.depth + ahead);  // 32 bytes a block
-    fetch(b.centre + ahead); // 96 bytes a block
-    fetch(b.centre + ahead + 5);
-    fetch(b.normal + ahead);
-    fetch(b.normal + ahead + 5);
-    fetch(b.length + ahead); // 64 bytes a block
-    if (x % 64 == 0) {       // 8 bytes a block
-        fetch(b.red + ahead);
-        fetch(b.green + ahead);
-        fetch(b.blue + ahead);
-    }
+// The pixel word at column x: black where no moon covers it.
+inline std::uint32_t shadePixel(const RecordRow& r, int x, const Moons& moons, MoonLight& light,
+                                const TOrvane::CVector3D& sun) {
+    if (r.depth[x] == INT_MIN)
+        return 0;
+    if (r.moon[x] != light.index)
+        light.aimAt(r.moon[x], moons, sun);
+    const TOrvane::CVector3D n = normalAt(r, x, light.centre);
+    return litWord(n, lengthOf(n), light);
 }
 
-// One row of pixel words from one row of the buffers, `width` pixels; the buffers go on for
-// `readable` pixels from the row's start (the rest of the band), which bounds the prefetching.
-// The loops differ only in speed: each gives the words that shadePixel gives.
-void shadeRowBaseline(const BufferRow& buffers, int width, std::size_t readable,
+// One row of pixel words from one row of the record, `width` pixels. The loops differ only in
+// speed: each gives the words that shadePixel gives.
+void shadeRowBaseline(const RecordRow& record, int width, const Moons& moons,
                       const TOrvane::CVector3D& sun, std::uint32_t* row);
-void shadeRowAvx2(const BufferRow& buffers, int width, std::size_t readable,
+void shadeRowAvx2(const RecordRow& record, int width, const Moons& moons,
                   const TOrvane::CVector3D& sun, std::uint32_t* row);
 
 } // namespace shading

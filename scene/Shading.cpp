@@ -23,14 +23,11 @@ void TOrvane::shadeMoons() {
     }
 }
 
-void shading::shadeRowBaseline(const BufferRow& buffers, int width, std::size_t readable,
+void shading::shadeRowBaseline(const RecordRow& record, int width, const Moons& moons,
                                const TOrvane::CVector3D& sun, std::uint32_t* row) {
     MoonLight light;
-    for (int x = 0; x < width; ++x) {
-        if (x % 8 == 0 && static_cast<std::size_t>(x + prefetchDistance + 8) <= readable)
-            prefetchBuffers(buffers, x);
-        row[x] = shadePixel(buffers, x, light, sun);
-    }
+    for (int x = 0; x < width; ++x)
+        row[x] = shadePixel(record, x, moons, light, sun);
 }
 
 // Writes every pixel of the rows, the uncovered ones black, so that a frame needs no separate
@@ -38,21 +35,18 @@ void shading::shadeRowBaseline(const BufferRow& buffers, int width, std::size_t 
 void TOrvane::shadeRows(std::int32_t rowFrom, std::int32_t rowTo) {
     if (rowFrom >= rowTo)
         return;
-    if (static_cast<std::size_t>(rowTo) * width > depthBuffer.size()) {
-        // Never while the buffers match the picture; should it happen, the band is left black,
+    const std::size_t end = static_cast<std::size_t>(rowTo) * width;
+    if (end > depthBuffer.size() || end > pixelMoon.size()) {
+        // Never while the record matches the picture; should it happen, the band is left black,
         // as the frame's clear would have left it.
         for (std::int32_t y = rowFrom; y < rowTo; ++y)
             std::fill(image->scanLine(y), image->scanLine(y) + image->pictureWidth(), 0u);
-        throw std::out_of_range("shading rows outside the per-pixel buffers");
+        throw std::out_of_range("shading rows outside the per-pixel record");
     }
     const auto shadeRow = kernels.shadeRow;
     for (std::int32_t y = rowFrom; y < rowTo; ++y) {
         const std::size_t i = static_cast<std::size_t>(y) * width;
-        const shading::BufferRow buffers{depthBuffer.data() + i, pixelCentre.data() + i,
-                                         pixelNormal.data() + i, pixelNormalLength.data() + i,
-                                         pixelRed.data() + i,    pixelGreen.data() + i,
-                                         pixelBlue.data() + i};
-        const std::size_t readable = static_cast<std::size_t>(rowTo - y) * width;
-        shadeRow(buffers, width, readable, sunPosition, image->scanLine(y));
+        shadeRow({y, depthBuffer.data() + i, pixelMoon.data() + i}, width, moons, sunPosition,
+                 image->scanLine(y));
     }
 }

@@ -10,21 +10,25 @@
 #include "../platform/Platform.h"
 #include "../platform/TThread.h"
 
-namespace rebuild {
-struct MoonTable;
-}
 struct RowKernels;
 
 // The sun's orbit angle in radians, shared by every scene in the process: each frame of any
 // scene moves the sun of all of them. Starts at 0.0, grows by 0.05 a frame, never wraps.
 extern double sunAngle;
 
-// The scene: moons, sun, per-pixel buffers and settings, drawn into one image control. It draws
+// The scene: moons, sun, a per-pixel record and settings, drawn into one image control. It draws
 // a frame when told to (step); what tells it, and when, is the window's frame clock.
 //
-// The moons stand still between layouts, so everything about them that does not depend on the
-// sun is computed once per layout into the per-pixel buffers; a frame then only lights each
+// The moons stand still between layouts, so which moon is in front at each pixel, and at what
+// depth, is worked out once per layout into a per-pixel record; a frame then lights each
 // covered pixel from the sun, smooths the edges and marks the sun.
+//
+// The record is the depth and the winning moon's index, six bytes a pixel. Everything else a
+// frame needs at a pixel follows from them: the moon's centre and colour, the normal (x - cx,
+// y - cy, depth - cz) and its length, the same integers and the same correctly rounded root
+// whenever they are worked out. A frame works them out as it goes, in registers, instead of
+// reading them from memory: 39 bytes a pixel of buffers cost more to stream, to clear when the
+// screen changes size, and to keep, than the few instructions that rebuild them.
 class TOrvane {
 public:
     struct CVector3D {
@@ -82,7 +86,7 @@ public:
     void drawSun();
 
     // The scene's state. Tests and the renderer read it; only the operations above change it,
-    // and only buildBuffers writes the per-pixel buffers.
+    // and only buildBuffers writes the per-pixel record.
     bool showSun = true;
     std::int32_t height = 0;
     std::int32_t width = 0;
@@ -93,20 +97,16 @@ public:
     std::unique_ptr<TAntiAliasing> antiAliasing;
     ImageControl* image;
     std::vector<std::unique_ptr<COrvane>> moons;
-    PixelBuffer<CVector3D> pixelCentre;
-    PixelBuffer<CVector3D> pixelNormal;
-    PixelBuffer<double> pixelNormalLength;
-    PixelBuffer<std::uint8_t> pixelRed;
-    PixelBuffer<std::uint8_t> pixelGreen;
-    PixelBuffer<std::uint8_t> pixelBlue;
+    // The per-pixel record, one element per pixel at y * width + x. depthBuffer holds the depth
+    // of the front surface, INT_MIN where no moon covers the pixel; pixelMoon the index in
+    // `moons` of the moon in front, noMoon (rebuild::noMoon) where none.
     PixelBuffer<std::int32_t> depthBuffer;
+    PixelBuffer<std::uint16_t> pixelMoon;
     CVector3D sunPosition;
 
 private:
-    // The two steps of a rebuild, over one band of rows.
-    void drawDepths(std::int32_t rowFrom, std::int32_t rowTo, std::uint16_t* winner);
-    void fillBuffers(std::int32_t rowFrom, std::int32_t rowTo, const std::uint16_t* winner,
-                     const rebuild::MoonTable& table);
+    // The rebuild of one band of rows.
+    void drawDepths(std::int32_t rowFrom, std::int32_t rowTo);
     void findSettingsPath();
     // Whether a save must make the per-user value name settingsPath, so that later lookups
     // find the file by that value.
@@ -114,7 +114,4 @@ private:
 
     Platform& platform;
     const RowKernels& kernels; // the row loops of the platform's instruction set
-    // Which moon won each pixel, between the two steps of a rebuild. Kept from one rebuild to
-    // the next, like the buffers: a layout at the same size then takes no page faults.
-    PixelBuffer<std::uint16_t> winners;
 };

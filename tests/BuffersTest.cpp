@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "BufferChecks.h"
 #include "Oracle.h"
 #include "SceneFixture.h"
 #include "scene/BufferRows.h"
@@ -38,12 +39,10 @@ TEST_P(Buffers, NoMoonsLeavesEveryElementEmpty) {
     SceneFixture f(6, 4);
     TOrvane& scene = f.make(0);
     ASSERT_EQ(scene.depthBuffer.size(), 24u);
+    ASSERT_EQ(scene.pixelMoon.size(), 24u);
     for (std::size_t i = 0; i < 24; ++i) {
         EXPECT_EQ(scene.depthBuffer[i], INT_MIN);
-        EXPECT_EQ(scene.pixelCentre[i], V{});
-        EXPECT_EQ(scene.pixelNormal[i], V{});
-        EXPECT_EQ(scene.pixelNormalLength[i], 1.0);
-        EXPECT_EQ(scene.pixelRed[i] | scene.pixelGreen[i] | scene.pixelBlue[i], 0);
+        EXPECT_EQ(scene.pixelMoon[i], rebuild::noMoon);
     }
 }
 
@@ -54,16 +53,18 @@ TEST_P(Buffers, RadiusOneCoversTwoPixels) {
     place(scene, {{0x112233, 1, {5, 4, 7}}});
     EXPECT_EQ(covered(scene), (std::set<std::pair<int, int>>{{4, 4}, {5, 4}}));
     const int left = 4 * 10 + 4, centre = 4 * 10 + 5;
+    const auto b = oracle::buffersOf(scene);
     EXPECT_EQ(scene.depthBuffer[left], 7);
-    EXPECT_EQ(scene.pixelNormal[left], (V{-1, 0, 0}));
-    EXPECT_EQ(scene.pixelNormalLength[left], 1.0);
+    EXPECT_EQ(scene.pixelMoon[left], 0);
+    EXPECT_EQ(b.normal[left], (V{-1, 0, 0}));
+    EXPECT_EQ(b.normalLength[left], 1.0);
     EXPECT_EQ(scene.depthBuffer[centre], 8);
-    EXPECT_EQ(scene.pixelNormal[centre], (V{0, 0, 1}));
-    EXPECT_EQ(scene.pixelNormalLength[centre], 1.0);
-    EXPECT_EQ(scene.pixelCentre[centre], (V{5, 4, 7}));
-    EXPECT_EQ(scene.pixelRed[centre], 0x11);
-    EXPECT_EQ(scene.pixelGreen[centre], 0x22);
-    EXPECT_EQ(scene.pixelBlue[centre], 0x33);
+    EXPECT_EQ(b.normal[centre], (V{0, 0, 1}));
+    EXPECT_EQ(b.normalLength[centre], 1.0);
+    EXPECT_EQ(b.centre[centre], (V{5, 4, 7}));
+    EXPECT_EQ(b.red[centre], 0x11);
+    EXPECT_EQ(b.green[centre], 0x22);
+    EXPECT_EQ(b.blue[centre], 0x33);
 }
 
 TEST_P(Buffers, RadiusTwoCoversEightPixels) {
@@ -74,7 +75,7 @@ TEST_P(Buffers, RadiusTwoCoversEightPixels) {
     EXPECT_EQ(covered(scene), (std::set<std::pair<int, int>>{
                                   {4, 4}, {5, 4}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {4, 6}, {5, 6}}));
     EXPECT_EQ(scene.depthBuffer[5 * 10 + 5], 2) << "centre pixel at depth cz + r";
-    EXPECT_EQ(scene.pixelNormal[5 * 10 + 5], (V{0, 0, 2}));
+    EXPECT_EQ(oracle::buffersOf(scene).normal[5 * 10 + 5], (V{0, 0, 2}));
 }
 
 TEST_P(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
@@ -82,14 +83,14 @@ TEST_P(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
     TOrvane& scene = f.make(0);
     place(scene,
           {{0x0000FF, 5, {10, 10, 0}}, {0x00FF00, 5, {10, 10, 0}}, {0xFF0000, 3, {14, 10, 4}}});
-    EXPECT_EQ(scene.pixelBlue[10 * 20 + 8], 0xFF) << "twin moon: the first keeps the pixel";
-    EXPECT_EQ(scene.pixelGreen[10 * 20 + 8], 0);
+    const auto& winner = scene.pixelMoon;
+    EXPECT_EQ(winner[10 * 20 + 8], 0) << "twin moon: the first keeps the pixel";
     // At (14,10) the third moon's depth is 4 + 3 = 7 against the first's 0 + 4 = 4.
-    EXPECT_EQ(scene.pixelRed[10 * 20 + 14], 0xFF);
+    EXPECT_EQ(winner[10 * 20 + 14], 2);
     // At (12,10) the third moon reaches 4 + 2 = 6, the first 0 + 4 = 4: the third wins there too,
     // but at (16,10), outside the first moon, the third fills an empty pixel.
-    EXPECT_EQ(scene.pixelRed[10 * 20 + 16], 0xFF);
-    EXPECT_EQ(scene.pixelBlue[10 * 20 + 6], 0xFF);
+    EXPECT_EQ(winner[10 * 20 + 16], 2);
+    EXPECT_EQ(winner[10 * 20 + 6], 0);
 }
 
 TEST_P(Buffers, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
@@ -98,7 +99,7 @@ TEST_P(Buffers, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
     place(scene, {{0x808080, 3, {0, 7, 0}}});
     // Row 7 has h = 3: columns -3..2 of which 0..2 are inside; rows 8 and 9 fall outside.
     for (int x = 0; x < 3; ++x)
-        EXPECT_EQ(scene.pixelNormal[7 * 8 + x].x, x);
+        EXPECT_EQ(oracle::buffersOf(scene).normal[7 * 8 + x].x, x);
     EXPECT_EQ(scene.depthBuffer[7 * 8 + 3], INT_MIN);
     const auto b = oracle::buildBuffers(8, 8, oracle::moonsOf(scene));
     EXPECT_EQ(scene.depthBuffer, b.depth);
@@ -116,14 +117,11 @@ TEST_P(Buffers, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
     TOrvane& scene = f.make(40, 3);
     f.image.resize(30, 20);
     scene.layoutMoons();
-    for (std::size_t size :
-         {scene.depthBuffer.size(), scene.pixelCentre.size(), scene.pixelNormal.size(),
-          scene.pixelNormalLength.size(), scene.pixelRed.size(), scene.pixelGreen.size(),
-          scene.pixelBlue.size()})
-        EXPECT_EQ(size, 600u);
+    EXPECT_EQ(scene.depthBuffer.size(), 600u);
+    EXPECT_EQ(scene.pixelMoon.size(), 600u);
     const auto b = oracle::buildBuffers(30, 20, oracle::moonsOf(scene));
     EXPECT_EQ(scene.depthBuffer, b.depth);
-    EXPECT_EQ(scene.pixelNormalLength, b.normalLength);
+    EXPECT_EQ(oracle::buffersOf(scene).normalLength, b.normalLength);
 }
 
 TEST_P(Buffers, MatchTheOracleOnRandomLayouts) {
@@ -131,13 +129,7 @@ TEST_P(Buffers, MatchTheOracleOnRandomLayouts) {
         SceneFixture f(40 + static_cast<int>(seed) * 7, 30 + static_cast<int>(seed) * 5);
         TOrvane& scene = f.make(static_cast<int>(seed) * 3, seed);
         const auto b = oracle::buildBuffers(scene.width, scene.height, oracle::moonsOf(scene));
-        ASSERT_EQ(scene.depthBuffer, b.depth) << seed;
-        ASSERT_EQ(scene.pixelCentre, b.centre) << seed;
-        ASSERT_EQ(scene.pixelNormal, b.normal) << seed;
-        ASSERT_EQ(scene.pixelNormalLength, b.normalLength) << seed;
-        ASSERT_EQ(scene.pixelRed, b.red) << seed;
-        ASSERT_EQ(scene.pixelGreen, b.green) << seed;
-        ASSERT_EQ(scene.pixelBlue, b.blue) << seed;
+        expectSameBuffers(oracle::buffersOf(scene), b, "seed " + std::to_string(seed));
     }
 }
 
@@ -163,8 +155,7 @@ TEST_P(Buffers, HugeMoonsSeenThroughASmallPictureMatchTheOracle) {
     }
     place(scene, moons);
     const auto b = oracle::buildBuffers(97, 61, oracle::moonsOf(scene));
-    EXPECT_EQ(scene.depthBuffer, b.depth);
-    EXPECT_EQ(scene.pixelNormal, b.normal);
+    expectSameBuffers(oracle::buffersOf(scene), b, "huge moons");
     EXPECT_GT(covered(scene).size(), 1000u);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BufferChecks.h"
 #include "Oracle.h"
 #include "SceneFixture.h"
 
@@ -140,12 +141,7 @@ TEST(Layout, EverySizeChangeLeavesABlackPictureAndBuffersOfTheNewLayout) {
         for (std::uint32_t pixel : f.image.pixels)
             ASSERT_EQ(pixel, 0u) << w << "x" << h;
         const auto b = oracle::buildBuffers(w, h, oracle::moonsOf(scene));
-        ASSERT_EQ(scene.depthBuffer, b.depth) << w << "x" << h;
-        ASSERT_EQ(scene.pixelCentre, b.centre) << w << "x" << h;
-        ASSERT_EQ(scene.pixelNormal, b.normal) << w << "x" << h;
-        ASSERT_EQ(scene.pixelNormalLength, b.normalLength) << w << "x" << h;
-        ASSERT_EQ(scene.pixelRed, b.red) << w << "x" << h;
-        ASSERT_EQ(scene.pixelGreen, b.green) << w << "x" << h;
-        ASSERT_EQ(scene.pixelBlue, b.blue) << w << "x" << h;
+        ASSERT_EQ(scene.pixelMoon.size(), b.depth.size());
+        expectSameBuffers(oracle::buffersOf(scene), b, std::to_string(w) + "x" + std::to_string(h));
     }
 }

@@ -26,6 +26,8 @@ struct Buffers {
 std::int32_t integerRoot(std::int64_t n);
 
 Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons);
+// The seven buffers that a scene's per-pixel record (depth and winning moon) stands for.
+Buffers buffersOf(const TOrvane& scene);
 Vector sunPositionAt(double angle, int width, int height);
 // A black picture with every covered pixel lit from the sun.
 Picture shade(const Buffers& buffers, int width, int height, Vector sun);
