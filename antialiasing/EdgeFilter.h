@@ -27,6 +27,34 @@ inline void average(const std::uint32_t* above, std::uint32_t* current, const st
     current[x] = (red >> 2) << 16 | (green >> 2) << 8 | (blue >> 2);
 }
 
+// Rewrites the edge pixels of the block whose first column is `first`, `edges` one bit per
+// pixel from there, in the pass's order (forward: left to right), adding those that become
+// edges on the way.
+inline void smoothEdgesForward(const std::uint32_t* above, std::uint32_t* current,
+                               const std::uint32_t* below, int first, int block, unsigned edges,
+                               std::uint32_t background) {
+    while (edges) {
+        const int k = __builtin_ctz(edges);
+        edges &= edges - 1;
+        average(above, current, below, first + k);
+        if (current[first + k] == background && k + 1 < block &&
+            current[first + k + 1] != background)
+            edges |= 1u << (k + 1);
+    }
+}
+
+inline void smoothEdgesBackward(const std::uint32_t* above, std::uint32_t* current,
+                                const std::uint32_t* below, int first, unsigned edges,
+                                std::uint32_t background) {
+    while (edges) {
+        const int k = 31 - __builtin_clz(edges);
+        edges &= ~(1u << k);
+        average(above, current, below, first + k);
+        if (current[first + k] == background && k > 0 && current[first + k - 1] != background)
+            edges |= 1u << (k - 1);
+    }
+}
+
 inline void smoothPixel(const std::uint32_t* above, std::uint32_t* current,
                         const std::uint32_t* below, int x, std::uint32_t background) {
     if (isEdge(above, current, below, x, background))
@@ -37,10 +65,12 @@ inline void smoothPixel(const std::uint32_t* above, std::uint32_t* current,
 // band sees them, `width` the picture's width. The forward row goes left to right over columns
 // 1 to width - 2, the backward row right to left. The loops differ only in speed.
 //
-// They skip blocks of pixels without an edge. That is exact although the pass works in place:
-// a block without an edge as the picture stands changes nothing, so the next block's test sees
-// what the pixel by pixel pass would; a block with one is done pixel by pixel, in the pass's
-// order, so that each pixel sees its neighbours as the pass has left them.
+// They find the edge pixels of a block of pixels at once, as the picture stands, and rewrite
+// only those, in the pass's order. That is exact although the pass works in place: a rewritten
+// pixel is never background before, so its neighbour along the row can only become an edge by
+// it, and only when the new value is background; then that neighbour joins the block's edges
+// (or, past the block, the next block's test sees it). A rewrite reads the neighbours as the
+// pass has left them, as the pixel by pixel pass would.
 //
 // The row that a pass reaches next (below in the forward pass, above in the backward one) comes
 // from memory; the loops ask for it `fetchAhead` pixels ahead of where they read it.

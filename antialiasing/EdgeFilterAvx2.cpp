@@ -1,6 +1,5 @@
 // The rows of the passes in AVX2, for processors that have it (chosen at run time): blocks of
-// eight pixels. A block with an edge is done pixel by pixel from its first edge pixel in the
-// pass's order; the pixels before that one are not edges, and nothing has changed them yet.
+// eight pixels.
 #include <immintrin.h>
 
 #include "EdgeFilter.h"
@@ -36,8 +35,7 @@ WIDE void forwardRowAvx2(const std::uint32_t* above, std::uint32_t* current,
         if (x + block + fetchAhead <= width)
             __builtin_prefetch(below + x + fetchAhead);
         if (const unsigned found = edges(above, current, below, x, bg))
-            for (int k = x + __builtin_ctz(found); k < x + block; ++k)
-                smoothPixel(above, current, below, k, background);
+            smoothEdgesForward(above, current, below, x, block, found, background);
     }
     for (; x < width - 1; ++x)
         smoothPixel(above, current, below, x, background);
@@ -52,8 +50,7 @@ WIDE void backwardRowAvx2(const std::uint32_t* above, std::uint32_t* current,
         if (first - fetchAhead >= 0)
             __builtin_prefetch(above + first - fetchAhead);
         if (const unsigned found = edges(above, current, below, first, bg))
-            for (int k = first + 31 - __builtin_clz(found); k >= first; --k)
-                smoothPixel(above, current, below, k, background);
+            smoothEdgesBackward(above, current, below, first, found, background);
     }
     for (; x > 0; --x)
         smoothPixel(above, current, below, x, background);

@@ -8,8 +8,8 @@ namespace edgefilter {
 namespace {
 constexpr int block = 4;
 
-// True when none of the pixels first .. first + 3 is an edge pixel as the picture stands.
-bool quietBlock(const std::uint32_t* above, const std::uint32_t* current,
+// One bit per pixel first .. first + 3, set where the pixel is an edge as the picture stands.
+unsigned edges(const std::uint32_t* above, const std::uint32_t* current,
                 const std::uint32_t* below, int first, __m128i background) {
     const auto load = [](const std::uint32_t* p) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -20,7 +20,8 @@ bool quietBlock(const std::uint32_t* above, const std::uint32_t* current,
                      _mm_or_si128(_mm_cmpeq_epi32(load(current + first - 1), background),
                                   _mm_cmpeq_epi32(load(current + first + 1), background)));
     const __m128i isBackground = _mm_cmpeq_epi32(load(current + first), background);
-    return _mm_movemask_epi8(_mm_andnot_si128(isBackground, touchesBackground)) == 0;
+    return static_cast<unsigned>(
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(isBackground, touchesBackground))));
 }
 } // namespace
 
@@ -31,9 +32,8 @@ void forwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
     for (; x + block <= width - 1; x += block) {
         if (x + block + fetchAhead <= width)
             __builtin_prefetch(below + x + fetchAhead);
-        if (!quietBlock(above, current, below, x, bg))
-            for (int k = x; k < x + block; ++k)
-                smoothPixel(above, current, below, k, background);
+        if (const unsigned found = edges(above, current, below, x, bg))
+            smoothEdgesForward(above, current, below, x, block, found, background);
     }
     for (; x < width - 1; ++x)
         smoothPixel(above, current, below, x, background);
@@ -47,9 +47,8 @@ void backwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
         const int first = x - block + 1;
         if (first - fetchAhead >= 0)
             __builtin_prefetch(above + first - fetchAhead);
-        if (!quietBlock(above, current, below, first, bg))
-            for (int k = x; k >= first; --k)
-                smoothPixel(above, current, below, k, background);
+        if (const unsigned found = edges(above, current, below, first, bg))
+            smoothEdgesBackward(above, current, below, first, found, background);
     }
     for (; x > 0; --x)
         smoothPixel(above, current, below, x, background);
