@@ -103,18 +103,26 @@ void smoothingPasses(benchmark::State& state, const Case& c) {
     }
 }
 
-// What a frame must read and write at the least. Read: the six other buffers at covered pixels,
-// the depth buffer everywhere, the picture twice for smoothing. Written: every pixel once and,
-// in smoothing, the pixels at edges (counted as the covered ones, more than there are).
+// The frame's floor, fixed as it was when a frame read seven per-pixel buffers, so that the
+// ratio shows what the per-pixel record and the loops gained. Read: the six other buffers at
+// covered pixels, the depth buffer everywhere, the picture twice for smoothing. Written: every
+// pixel once and, in smoothing, the pixels at edges (counted as the covered ones, more than there
+// are). A frame now reads six bytes a pixel of record instead of the buffers.
 std::pair<std::size_t, std::size_t> frameBytes(const Case& c) {
     const std::size_t pixels = static_cast<std::size_t>(c.width) * c.height;
     const std::size_t covered = sceneFor(c).covered;
     return {covered * 35 + pixels * 4 + 2 * pixels * 4, pixels * 4 + covered * 4};
 }
 
-// What a layout must write at the least: every buffer element and the picture's clear.
+// The layout's floor, fixed the same way: the seven buffers (39 bytes a pixel) and the picture's
+// clear, as a layout once wrote them.
 std::size_t layoutBytes(const Case& c) {
     return static_cast<std::size_t>(c.width) * c.height * (39 + 4);
+}
+
+// What a layout writes now: the record (depth and moon, 6 bytes a pixel) and the picture.
+std::size_t recordBytes(const Case& c) {
+    return static_cast<std::size_t>(c.width) * c.height * (6 + 4);
 }
 
 void floorOf(benchmark::State& state, std::size_t readBytes, std::size_t writtenBytes) {
@@ -254,9 +262,9 @@ void frameAfterResize(benchmark::State& state, const Case& c) {
 }
 
 // What a first frame must do at the least: start a process and write the memory of the
-// buffers and the picture (the bytes of a layout) once.
+// record and the picture once.
 void firstFrameFloor(benchmark::State& state, const Case& c) {
-    timeFresh(state, {"--floor", std::to_string(layoutBytes(c))}, false);
+    timeFresh(state, {"--floor", std::to_string(recordBytes(c))}, false);
 }
 
 // Keeps each benchmark's time per iteration, wall clock and processor, by name: the median of
@@ -406,7 +414,7 @@ int main(int argc, char** argv) {
                     "%.2f x the floor (%.1f ms to start and write its %.0f MB once); target "
                     "%.0f ms: %s\n",
                     c.width, c.height, c.moons, first * 1e3, first / floor, floor * 1e3,
-                    megabytes(static_cast<double>(layoutBytes(c))), target * 1e3,
+                    megabytes(static_cast<double>(recordBytes(c))), target * 1e3,
                     verdict(first <= target));
         if (resized > 0)
             std::printf("  after a resize from %dx%d: %.1f ms = %.2f x that floor; target %.0f "
@@ -428,9 +436,11 @@ int main(int argc, char** argv) {
     const double layoutFloorTime = seconds("layout_floor/" + uhd.name());
     if (layoutTime > 0 && layoutFloorTime > 0) {
         std::printf(
-            "layout %dx%d, %d moons: %.1f ms = %.2f x its memory floor (%.1f ms for %.0f MB)",
+            "layout %dx%d, %d moons: %.1f ms = %.2f x its memory floor (%.1f ms for %.0f MB, "
+            "the buffers it once wrote; it writes %.0f MB now)",
             uhd.width, uhd.height, uhd.moons, layoutTime * 1e3, layoutTime / layoutFloorTime,
-            layoutFloorTime * 1e3, megabytes(static_cast<double>(layoutBytes(uhd))));
+            layoutFloorTime * 1e3, megabytes(static_cast<double>(layoutBytes(uhd))),
+            megabytes(static_cast<double>(recordBytes(uhd))));
         if (const double literal = seconds("layout_literal/" + uhd.name()))
             std::printf("; %.1f x faster than the literal (%.0f ms)", literal / layoutTime,
                         literal * 1e3);
