@@ -80,7 +80,12 @@ struct Lit {
     __m256i unsure; // facing lanes that need the exact path
 };
 
-WIDE_INLINE Lit lightBlock(const RecordRow& r, int x, __m256i depth, const Aim& aim) {
+// Integers below this are exact in single precision.
+constexpr std::int32_t exactSingleIntegers = 1 << 24;
+
+// `lanes` are the pixels of the aimed moon; the others' words are computed but not used.
+WIDE_INLINE Lit lightBlock(const RecordRow& r, int x, __m256i depth, __m256i lanes,
+                           const Aim& aim) {
     // The normals: (x - cx, y - cy, depth - cz), the row's dy the same in every lane.
     const __m256i nx = _mm256_sub_epi32(
         _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)), aim.cx);
@@ -93,14 +98,21 @@ WIDE_INLINE Lit lightBlock(const RecordRow& r, int x, __m256i depth, const Aim& 
     if (_mm256_testz_si256(facing, facing))
         return {_mm256_setzero_si256(), _mm256_setzero_si256()}; // all on the dark side
 
-    // The length as the root of the integer in double, rounded to single: the same value that
-    // a pixel's length, worked out on its own, rounds to.
+    // The length, rounded to single precision once. Below 2^24 the squared length is exact in
+    // single precision and its single root correctly rounded; above, the root is taken in
+    // double and rounded to single.
     const __m256i squared = _mm256_add_epi32(
         _mm256_add_epi32(_mm256_mullo_epi32(nx, nx), _mm256_set1_epi32(dy * dy)),
         _mm256_mullo_epi32(nz, nz));
-    const __m256 length = _mm256_setr_m128(
-        _mm256_cvtpd_ps(_mm256_sqrt_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(squared)))),
-        _mm256_cvtpd_ps(_mm256_sqrt_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(squared, 1)))));
+    const __m256i large = _mm256_and_si256(
+        lanes, _mm256_cmpgt_epi32(squared, _mm256_set1_epi32(exactSingleIntegers - 1)));
+    const __m256 length =
+        _mm256_testz_si256(large, large)
+            ? _mm256_sqrt_ps(_mm256_cvtepi32_ps(squared))
+            : _mm256_setr_m128(_mm256_cvtpd_ps(_mm256_sqrt_pd(
+                                   _mm256_cvtepi32_pd(_mm256_castsi256_si128(squared)))),
+                               _mm256_cvtpd_ps(_mm256_sqrt_pd(
+                                   _mm256_cvtepi32_pd(_mm256_extracti128_si256(squared, 1)))));
     const __m256 c = _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(d), aim.inverseLength), length);
     const __m256 one = _mm256_set1_ps(1.0f);
     __m256 certain =
@@ -148,7 +160,7 @@ WIDE_INLINE void shadeBlock(const RecordRow& r, int x, const Moons& moons, Aim& 
             _mm256_storeu_si256(out, _mm256_setzero_si256());
             return;
         }
-        const Lit lit = lightBlock(r, x, depth, aim);
+        const Lit lit = lightBlock(r, x, depth, covered, aim);
         _mm256_storeu_si256(out, lit.words);
         for (unsigned lanes = lanesOf(lit.unsure); lanes; lanes &= lanes - 1)
             row[x + __builtin_ctz(lanes)] = exactPixel(r, x + __builtin_ctz(lanes), aim.light);
@@ -165,7 +177,7 @@ WIDE_INLINE void shadeBlock(const RecordRow& r, int x, const Moons& moons, Aim& 
         remaining &= ~lanesOf(mine);
         if (aim.light.q == 0)
             continue; // the sun at the moon's centre: unlit
-        const Lit lit = lightBlock(r, x, depth, aim);
+        const Lit lit = lightBlock(r, x, depth, mine, aim);
         words = _mm256_blendv_epi8(words, lit.words, mine);
         for (unsigned lanes = lanesOf(_mm256_and_si256(lit.unsure, mine)); lanes;
              lanes &= lanes - 1) {

@@ -55,3 +55,23 @@ TEST_P(OracleSweep, CrowdedScreenWithManyEdges) {
     expectFramesMatch({97, 61, 400, 5, 99}, {0.3, 2.9});
     expectFramesMatch({256, 144, 250, 2, 4}, {0.0, 1.2, 3.3, 5.0});
 }
+
+TEST_P(OracleSweep, HugeMoonsThroughASmallPicture) {
+    // Radii up to the largest that a scene file allows: normals whose squared lengths pass 2^24,
+    // where single precision no longer holds every integer.
+    SceneFixture f(97, 61, 3);
+    TOrvane& scene = f.make(0);
+    RandSeed(8);
+    scene.setMoonCount(12);
+    for (auto& moon : scene.moons) {
+        const int r = 3000 + Random(7001);
+        *moon = {Random(0x1000000), r, {Random(97), Random(61), -r + Random(200)}};
+    }
+    scene.buildBuffers();
+    const auto buffers = oracle::buildBuffers(97, 61, oracle::moonsOf(scene));
+    for (double angle : {0.0, 1.3, 2.2, 4.0}) {
+        sunAngle = angle;
+        scene.step();
+        ASSERT_EQ(f.image.pixels, oracle::frame(buffers, 97, 61, angle, true, 3)) << angle;
+    }
+}
