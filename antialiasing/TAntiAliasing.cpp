@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <memory>
 
-TAntiAliasing::TAntiAliasing(ImageControl* image, std::int32_t background, int threadCount,
+TAntiAliasing::TAntiAliasing(ImageControl* image, std::int32_t background, BandWorkers& workers,
                              InstructionSet instructions)
-    : threadCount(std::max(threadCount, 1)), background(background), image(image),
+    : threadCount(workers.count()), background(background), image(image), workers(workers),
       rows(edgefilter::rowsFor(instructions)) {}
 
 int TAntiAliasing::bandStart(int band, int height) const {
@@ -20,24 +20,15 @@ void TAntiAliasing::smooth() {
     const int width = image->pictureWidth();
     const int height = image->pictureHeight();
     if (width >= 3 && height >= 3) {
-        // One worker per band; all of pass 1 is joined before pass 2 begins.
-        std::vector<std::unique_ptr<TThread>> workers(threadCount);
+        // One worker per band; all of pass 1 has finished before pass 2 begins.
         freezeBandNeighbours(width, height);
-        for (int i = 0; i < threadCount; ++i)
-            workers[i] = TThread::Create<CThread1>(this, bandStart(i, height) + 1,
-                                                   bandStart(i + 1, height) + 1);
-        for (auto& worker : workers) {
-            worker->WaitFor();
-            worker.reset();
-        }
+        workers.run([this, height](int band) {
+            forwardPass(bandStart(band, height) + 1, bandStart(band + 1, height) + 1);
+        });
         freezeBandNeighbours(width, height);
-        for (int i = 0; i < threadCount; ++i)
-            workers[i] =
-                TThread::Create<CThread2>(this, bandStart(i, height), bandStart(i + 1, height));
-        for (auto& worker : workers) {
-            worker->WaitFor();
-            worker.reset();
-        }
+        workers.run([this, height](int band) {
+            backwardPass(bandStart(band, height), bandStart(band + 1, height));
+        });
         frozen.clear();
     }
     image->invalidate();

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "../platform/BandWorkers.h"
 #include "../platform/ImageControl.h"
 #include "../platform/InstructionSets.h"
-#include "../platform/TThread.h"
 #include "EdgeFilter.h"
 
 // Softens the outlines of the moons and the line between their lit and dark sides: every pixel
@@ -12,42 +12,15 @@
 // average of its four direct neighbours. Two passes run in place over the picture, the first
 // top to bottom and left to right, the second bottom to top and right to left.
 //
-// Threading: each pass splits the interior rows into one band per worker and joins every worker
-// before the next pass starts. A band reads the rows just outside it as they were when the pass
+// Threading: each pass splits the interior rows into one band per worker of the scene's team
+// and waits for every band before the next pass starts. A band reads the rows just outside it as they were when the pass
 // began (copies taken before the workers start), so a frame depends on the picture and the
 // worker count only, never on how the threads happen to be scheduled.
 class TAntiAliasing {
 public:
-    class CThread1 : public TThread {
-    public:
-        CThread1(TAntiAliasing* owner, std::int32_t rowFrom, std::int32_t rowTo)
-            : owner(owner), rowFrom(rowFrom), rowTo(rowTo) {}
-
-    protected:
-        void Execute() override { owner->forwardPass(rowFrom, rowTo); }
-
-    private:
-        TAntiAliasing* owner;
-        std::int32_t rowFrom; // first row of the band
-        std::int32_t rowTo;   // row just after the band
-    };
-
-    class CThread2 : public TThread {
-    public:
-        CThread2(TAntiAliasing* owner, std::int32_t rowFrom, std::int32_t rowTo)
-            : owner(owner), rowFrom(rowFrom), rowTo(rowTo) {}
-
-    protected:
-        void Execute() override { owner->backwardPass(rowFrom, rowTo); }
-
-    private:
-        TAntiAliasing* owner;
-        std::int32_t rowFrom; // row just above the band
-        std::int32_t rowTo;   // last row of the band
-    };
-
-    // `instructions`: the widest instruction set the row loops may use.
-    TAntiAliasing(ImageControl* image, std::int32_t background, int threadCount,
+    // The passes run their bands on `workers`, one band per worker; `instructions`: the widest
+    // instruction set the row loops may use.
+    TAntiAliasing(ImageControl* image, std::int32_t background, BandWorkers& workers,
                   InstructionSet instructions = widestInstructionSet());
 
     // Both passes over the whole picture, then a repaint request.
@@ -72,6 +45,7 @@ private:
     // Row y as a band whose rows are [first, last] sees it: live inside the band, frozen outside.
     const std::uint32_t* neighbourRow(int y, int first, int last);
 
+    BandWorkers& workers;
     edgefilter::Rows rows; // the row loops of the instruction set it was made with
     std::vector<std::uint32_t> frozenPixels;  // the rows next to each band, as the pass began
     std::vector<const std::uint32_t*> frozen; // by row number; null for rows not frozen

@@ -2,7 +2,6 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 
 #include "../antialiasing/Bands.h"
 #include "BufferRows.h"
@@ -13,20 +12,6 @@ using rebuild::integerRoot;
 
 using rebuild::noMoon;
 
-namespace {
-// A worker of the rebuild: runs one band's share of it.
-class BandWorker : public TThread {
-public:
-    explicit BandWorker(std::function<void()> work) : work(std::move(work)) {}
-
-protected:
-    void Execute() override { work(); }
-
-private:
-    std::function<void()> work;
-};
-} // namespace
-
 // The rebuild: each band of rows on a worker of its own, every moon in order draws its depths
 // into the band, and each pixel remembers which moon won it (a later moon wins only with a
 // strictly greater depth, so the first of two equal depths keeps the pixel, whatever the band).
@@ -36,18 +21,10 @@ void TOrvane::buildBuffers() {
     resizeForOverwrite(depthBuffer, n);
     resizeForOverwrite(pixelMoon, n);
 
-    const int count = std::max(1, platform.processorCount());
-    std::vector<std::unique_ptr<BandWorker>> workers(count);
-    for (int band = 0; band < count; ++band) {
-        const int rowFrom = bandBound(band, height, count);
-        const int rowTo = bandBound(band + 1, height, count);
-        workers[band] =
-            TThread::Create<BandWorker>([this, rowFrom, rowTo] { drawDepths(rowFrom, rowTo); });
-    }
-    for (auto& worker : workers) {
-        worker->WaitFor();
-        worker.reset();
-    }
+    const int count = workers.count();
+    workers.run([this, count](int band) {
+        drawDepths(bandBound(band, height, count), bandBound(band + 1, height, count));
+    });
 }
 
 void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo) {

@@ -8,19 +8,13 @@
 #include "TOrvane.h"
 
 // Threading: one worker per processor, each on its own band of whole rows. The workers read
-// buffers that nothing writes during a frame and write only their own rows of the picture, so
+// a record that nothing writes during a frame and write only their own rows of the picture, so
 // no lock is needed; the GUI thread waits for all of them before the frame goes on.
 void TOrvane::shadeMoons() {
-    const int count = platform.processorCount();
-    std::vector<std::unique_ptr<CThread>> workers(count);
-    for (int i = 0; i < count; ++i) {
-        workers[i] = TThread::Create<CThread>(this, bandBound(i, height, count),
-                                              bandBound(i + 1, height, count));
-    }
-    for (auto& worker : workers) {
-        worker->WaitFor();
-        worker.reset();
-    }
+    const int count = workers.count();
+    workers.run([this, count](int band) {
+        shadeRows(bandBound(band, height, count), bandBound(band + 1, height, count));
+    });
 }
 
 void shading::shadeRowBaseline(const RecordRow& record, int width, const Moons& moons,

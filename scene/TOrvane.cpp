@@ -15,12 +15,12 @@ constexpr int sunEdgeMargin = 10;     // the sun turns this many pixels short of
 } // namespace
 
 TOrvane::TOrvane(ImageControl* image, Platform& platform)
-    : image(image), platform(platform), kernels(rowKernelsFor(platform.instructionSet())) {
+    : image(image), platform(platform), kernels(rowKernelsFor(platform.instructionSet())),
+      workers(platform.processorCount()) {
     findSettingsPath();
     loadSettings();
     Randomize();
-    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, platform.processorCount(),
-                                                   platform.instructionSet());
+    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, platform.instructionSet());
     layoutMoons();
 }
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "../antialiasing/TAntiAliasing.h"
+#include "../platform/BandWorkers.h"
 #include "../platform/ImageControl.h"
 #include "../platform/PixelMemory.h"
 #include "../platform/Platform.h"
-#include "../platform/TThread.h"
 
 struct RowKernels;
 
@@ -42,21 +42,6 @@ public:
         std::int32_t colour = 0; // 0x00RRGGBB
         std::int32_t radius = 0;
         CVector3D centre;
-    };
-
-    // A worker of the shading pass: shades the rows rowFrom <= y < rowTo.
-    class CThread : public TThread {
-    public:
-        CThread(TOrvane* scene, std::int32_t rowFrom, std::int32_t rowTo)
-            : scene(scene), rowFrom(rowFrom), rowTo(rowTo) {}
-
-    protected:
-        void Execute() override { scene->shadeRows(rowFrom, rowTo); }
-
-    private:
-        TOrvane* scene;
-        std::int32_t rowFrom;
-        std::int32_t rowTo;
     };
 
     // A damaged settings file can hold any count; the scene keeps within 0 to this many moons,
@@ -114,4 +99,7 @@ private:
 
     Platform& platform;
     const RowKernels& kernels; // the row loops of the platform's instruction set
+    // One worker per processor, kept for the scene's life, that run every pass's bands: the
+    // rebuild's, the shading's and both smoothing passes'.
+    BandWorkers workers;
 };

@@ -14,11 +14,12 @@ constexpr std::uint32_t white = 0xFFFFFF;
 
 struct Smoothing {
     Smoothing(int width, int height, int threads)
-        : image(width, height), pass(&image, 0, threads, testInstructions()) {
+        : image(width, height), workers(threads), pass(&image, 0, workers, testInstructions()) {
         image.setPictureSize(width, height);
     }
     std::uint32_t& at(int x, int y) { return image.scanLine(y)[x]; }
     HeadlessImage image;
+    BandWorkers workers;
     TAntiAliasing pass;
 };
 } // namespace

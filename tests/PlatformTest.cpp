@@ -3,8 +3,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "SceneFixture.h"
+#include "platform/BandWorkers.h"
 #include "platform/ExtendedPrecision.h"
 #include "platform/StandardFiles.h"
 #include "platform/TickSchedule.h"
@@ -74,6 +76,43 @@ TEST(TThread, WorkersComputeWithTheFullX87Mantissa) {
     probe->WaitFor();
     setX87ControlWord(original);
     EXPECT_EQ(probe->seen & x87PrecisionMask, x87Extended);
+}
+
+TEST(BandWorkers, EveryBandOnceAPassOnItsOwnThreadAndAFailingBandEndsOnlyItself) {
+    BandWorkers workers(3);
+    ASSERT_EQ(workers.count(), 3);
+    std::thread::id threadOf[3];
+    for (int pass = 0; pass < 200; ++pass) {
+        std::atomic<int> runs[3] = {};
+        unsigned short precision[3] = {};
+        workers.run([&](int band) {
+            ++runs[band];
+            precision[band] = x87ControlWord();
+            if (pass == 0)
+                threadOf[band] = std::this_thread::get_id();
+            else if (threadOf[band] != std::this_thread::get_id())
+                runs[band] += 100; // a band moved to another worker
+            if (pass % 3 == 1 && band == 1)
+                throw std::runtime_error("a failing band");
+        });
+        for (int band = 0; band < 3; ++band) {
+            ASSERT_EQ(runs[band], 1) << "pass " << pass << ", band " << band;
+            ASSERT_EQ(precision[band] & x87PrecisionMask, x87Extended);
+        }
+    }
+    EXPECT_NE(threadOf[0], threadOf[1]);
+    EXPECT_NE(threadOf[1], threadOf[2]);
+    EXPECT_NE(threadOf[0], std::this_thread::get_id());
+}
+
+TEST(BandWorkers, MadeAndDroppedAtOnceOrAfterAPass) {
+    // Workers that have not yet begun when their team ends must end cleanly all the same.
+    for (int k = 0; k < 200; ++k) {
+        BandWorkers workers(1 + k % 4);
+        if (k % 2)
+            workers.run([](int) {});
+    }
+    EXPECT_EQ(BandWorkers(0).count(), 1) << "at least one worker";
 }
 
 TEST(Random, StaysInRangeAndEveryCallAdvances) {
