@@ -25,12 +25,65 @@ void TAntiAliasing::smooth() {
         workers.run([this, height](int band) {
             forwardPass(bandStart(band, height) + 1, bandStart(band + 1, height) + 1);
         });
-        freezeBandNeighbours(width, height);
-        workers.run([this, height](int band) {
-            backwardPass(bandStart(band, height), bandStart(band + 1, height));
-        });
-        frozen.clear();
+        backwardPasses(height);
     }
+    image->invalidate();
+}
+
+void TAntiAliasing::backwardPasses(int height) {
+    freezeBandNeighbours(image->pictureWidth(), height);
+    workers.run([this, height](int band) {
+        backwardPass(bandStart(band, height), bandStart(band + 1, height));
+    });
+    frozen.clear();
+}
+
+void TAntiAliasing::drawAndSmooth(const std::function<void(int y, std::uint32_t* row)>& draw) {
+    const int width = image->pictureWidth();
+    const int height = image->pictureHeight();
+    if (width < 3 || height < 3) { // nothing to smooth: the rows are only drawn
+        workers.run([&](int band) {
+            for (int y = bandBound(band, height, threadCount);
+                 y < bandBound(band + 1, height, threadCount); ++y)
+                draw(y, image->scanLine(y));
+        });
+        image->invalidate();
+        return;
+    }
+    // Band i draws its interior rows, lo + 1 to hi; the first band also the top row and the last
+    // the bottom row, which no band rewrites. The rows just outside a band, which a neighbouring
+    // band draws and rewrites at the same time, the band draws once more for itself, into copies
+    // of its own: they are what it reads of them, as the pass began.
+    frozenPixels.resize(2 * static_cast<std::size_t>(threadCount) * width);
+    workers.run([&](int band) {
+        const int lo = bandStart(band, height), hi = bandStart(band + 1, height);
+        if (lo >= hi)
+            return;
+        const auto live = [this](int y) { return image->scanLine(y); };
+        const auto drawOutside = [&](int y, std::uint32_t* copy) -> const std::uint32_t* {
+            if (y == 0 || y == height - 1) {
+                draw(y, live(y));
+                return live(y);
+            }
+            draw(y, copy);
+            return copy;
+        };
+        std::uint32_t* copies = frozenPixels.data() + 2 * static_cast<std::size_t>(band) * width;
+        const std::uint32_t* above = drawOutside(lo, copies);
+        draw(lo + 1, live(lo + 1));
+        for (int y = lo + 1; y <= hi; ++y) {
+            const std::uint32_t* below;
+            if (y < hi) {
+                draw(y + 1, live(y + 1));
+                below = live(y + 1);
+            } else {
+                below = drawOutside(hi + 1, copies + width);
+            }
+            rows.forward(y == lo + 1 ? above : live(y - 1), live(y), below, width,
+                         static_cast<std::uint32_t>(background));
+        }
+    });
+    backwardPasses(height);
     image->invalidate();
 }
 

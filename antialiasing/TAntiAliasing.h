@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "../platform/BandWorkers.h"
@@ -26,6 +27,12 @@ public:
     // Both passes over the whole picture, then a repaint request.
     void smooth();
 
+    // Draws every row of the picture, draw(y, row) writing row y's words into `row`, and smooths
+    // it: the same picture as drawing all of it and then calling smooth. Each band draws its own
+    // rows and runs the first pass over each row as soon as the row below it is drawn, while
+    // both are still in the processor's caches, instead of reading the picture back from memory.
+    void drawAndSmooth(const std::function<void(int y, std::uint32_t* row)>& draw);
+
     // Pass 1 over the rows rowFrom <= y < rowTo.
     void forwardPass(std::int32_t rowFrom, std::int32_t rowTo);
     // Pass 2 over the rows rowFrom < y <= rowTo.
@@ -42,6 +49,7 @@ private:
     // Band i of both passes is the rows bandStart(i) + 1 to bandStart(i + 1).
     int bandStart(int band, int height) const;
     void freezeBandNeighbours(int width, int height);
+    void backwardPasses(int height);
     // Row y as a band whose rows are [first, last] sees it: live inside the band, frozen outside.
     const std::uint32_t* neighbourRow(int y, int first, int last);
 

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstddef>
-#include <stdexcept>
 
 #include "../antialiasing/Bands.h"
 #include "RowKernels.h"
@@ -27,20 +26,18 @@ void shading::shadeRowBaseline(const RecordRow& record, int width, const Moons& 
 // Writes every pixel of the rows, the uncovered ones black, so that a frame needs no separate
 // clear of the picture: each pixel word is written once.
 void TOrvane::shadeRows(std::int32_t rowFrom, std::int32_t rowTo) {
-    if (rowFrom >= rowTo)
+    for (std::int32_t y = rowFrom; y < rowTo; ++y)
+        shadeRow(y, image->scanLine(y));
+}
+
+void TOrvane::shadeRow(std::int32_t y, std::uint32_t* row) const {
+    const std::size_t i = static_cast<std::size_t>(y) * width;
+    if (y < 0 || i + width > depthBuffer.size() || i + width > pixelMoon.size()) {
+        // Never while the record matches the picture; should it happen, the row is black, as a
+        // clear would have left it.
+        std::fill(row, row + width, 0u);
         return;
-    const std::size_t end = static_cast<std::size_t>(rowTo) * width;
-    if (end > depthBuffer.size() || end > pixelMoon.size()) {
-        // Never while the record matches the picture; should it happen, the band is left black,
-        // as the frame's clear would have left it.
-        for (std::int32_t y = rowFrom; y < rowTo; ++y)
-            std::fill(image->scanLine(y), image->scanLine(y) + image->pictureWidth(), 0u);
-        throw std::out_of_range("shading rows outside the per-pixel record");
     }
-    const auto shadeRow = kernels.shadeRow;
-    for (std::int32_t y = rowFrom; y < rowTo; ++y) {
-        const std::size_t i = static_cast<std::size_t>(y) * width;
-        shadeRow({y, depthBuffer.data() + i, pixelMoon.data() + i}, width, moons, sunPosition,
-                 image->scanLine(y));
-    }
+    kernels.shadeRow({y, depthBuffer.data() + i, pixelMoon.data() + i}, width, moons, sunPosition,
+                     row);
 }

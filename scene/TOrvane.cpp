@@ -33,8 +33,10 @@ void TOrvane::step() {
     sunPosition.y = height / 2;
     sunAngle += sunStep;
 
-    shadeMoons(); // clears the picture as it goes: every pixel is written once
-    antiAliasing->smooth();
+    // Each band's rows are smoothed while still in the processor's caches, just after they are
+    // shaded: the same picture as shading it all and then smoothing it. The shading clears the
+    // picture as it goes: every pixel is written once.
+    antiAliasing->drawAndSmooth([this](int y, std::uint32_t* row) { shadeRow(y, row); });
     if (showSun)
         drawSun();
 }

@@ -64,10 +64,14 @@ public:
     void loadSettings();
     void saveSettings();
 
-    // The rendering passes.
+    // The rendering passes. A frame shades and smooths in one go (see step); shadeMoons is the
+    // shading on its own.
     void buildBuffers();
     void shadeMoons();
     void shadeRows(std::int32_t rowFrom, std::int32_t rowTo);
+    // Row y of the picture, `width` words, into `row`: every covered pixel lit, the others black.
+    // A row that the record does not reach is all black.
+    void shadeRow(std::int32_t y, std::uint32_t* row) const;
     void drawSun();
 
     // The scene's state. Tests and the renderer read it; only the operations above change it,

@@ -99,15 +99,24 @@ TEST(ShadingBands, CoverEveryRowOnce) {
         }
 }
 
-TEST_P(Shading, AFailingBandIsLeftAsClearedAndTheFrameGoesOn) {
+TEST_P(Shading, RowsThatTheRecordDoesNotReachAreBlackAndTheFrameGoesOn) {
     SceneFixture f(8, 8, 2);
     TOrvane& scene = f.make(5, 2);
-    scene.depthBuffer.resize(8 * 5); // the second band now reaches past the buffers
-    std::fill(f.image.pixels.begin(), f.image.pixels.end(), 0x00FFFFFFu); // the last frame
-    scene.shadeMoons();                                                   // must not throw
-    for (int y = 4; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(f.pixel(x, y), 0u);
+    scene.shadeMoons();
+    const auto whole = f.image.pixels;
+    scene.depthBuffer.resize(8 * 5); // the record now ends after row 4
+    for (bool wholeFrame : {false, true}) {
+        std::fill(f.image.pixels.begin(), f.image.pixels.end(), 0x00FFFFFFu); // the last frame
+        if (wholeFrame) {
+            scene.showSun = false;
+            scene.step(); // must not throw
+            continue;
+        }
+        scene.shadeMoons(); // must not throw
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(f.pixel(x, y), y < 5 ? whole[y * 8 + x] : 0u) << x << "," << y;
+    }
 }
 
 // Small-integer geometry, where exact ratios abound: cosines of exactly 0.6 or 0.8, normals
