@@ -119,6 +119,22 @@ TEST_P(Shading, RowsThatTheRecordDoesNotReachAreBlackAndTheFrameGoesOn) {
     }
 }
 
+TEST_P(Shading, ARecordNamingAMoonThatIsGoneIsBlack) {
+    // The record and the moons change together in every layout; should they not, the shading
+    // must not read past the moons.
+    SceneFixture f(16, 2, 1);
+    TOrvane& scene = f.make(0);
+    scene.setMoonCount(1);
+    *scene.moons[0] = {0xFFFFFF, 10, {8, 0, 0}};
+    std::fill(scene.depthBuffer.begin(), scene.depthBuffer.end(), 5);
+    for (std::size_t i = 0; i < scene.pixelMoon.size(); ++i)
+        scene.pixelMoon[i] = i % 3 == 0 ? 0 : 7;
+    scene.sunPosition = {8, 0, 100};
+    scene.shadeMoons();
+    for (std::size_t i = 0; i < f.image.pixels.size(); ++i)
+        EXPECT_EQ(f.image.pixels[i] != 0, i % 3 == 0) << "lit at " << i;
+}
+
 // Small-integer geometry, where exact ratios abound: cosines of exactly 0.6 or 0.8, normals
 // parallel to the light (a cosine that rounds to just below or above 1), normals at right angles
 // (d = 0), light vectors of length 0, and channels of 0, 1, 127, 128, 254 and 255. One frame for
