@@ -9,8 +9,8 @@ namespace {
 constexpr int block = 4;
 
 // One bit per pixel first .. first + 3, set where the pixel is an edge as the picture stands.
-unsigned edges(const std::uint32_t* above, const std::uint32_t* current,
-                const std::uint32_t* below, int first, __m128i background) {
+unsigned edges(const std::uint32_t* above, const std::uint32_t* current, const std::uint32_t* below,
+               int first, __m128i background) {
     const auto load = [](const std::uint32_t* p) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     };

@@ -14,9 +14,9 @@
 // top to bottom and left to right, the second bottom to top and right to left.
 //
 // Threading: each pass splits the interior rows into one band per worker of the scene's team
-// and waits for every band before the next pass starts. A band reads the rows just outside it as they were when the pass
-// began (copies taken before the workers start), so a frame depends on the picture and the
-// worker count only, never on how the threads happen to be scheduled.
+// and waits for every band before the next pass starts. A band reads the rows just outside it as
+// they were when the pass began (copies taken before the workers start), so a frame depends on the
+// picture and the worker count only, never on how the threads happen to be scheduled.
 class TAntiAliasing {
 public:
     // The passes run their bands on `workers`, one band per worker; `instructions`: the widest

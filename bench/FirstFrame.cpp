@@ -1,7 +1,7 @@
 // The first frame of a fresh process, as a saver draws it when it starts: the scene made, its
 // moons laid out, the per-pixel record built and one frame drawn, in memory that the process
-// has never touched before. The benchmark starts this program once per measurement, since the cost lies
-// in fresh memory, and reads what it prints.
+// has never touched before. The benchmark starts this program once per measurement, since the cost
+// lies in fresh memory, and reads what it prints.
 //
 //   orvane_first_frame WIDTHxHEIGHT MOONS [WIDTHxHEIGHT]
 //       draws the first frame; with a second size, then resizes to it and draws again

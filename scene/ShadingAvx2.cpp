@@ -101,9 +101,9 @@ WIDE_INLINE Lit lightBlock(const RecordRow& r, int x, __m256i depth, __m256i lan
     // The length, rounded to single precision once. Below 2^24 the squared length is exact in
     // single precision and its single root correctly rounded; above, the root is taken in
     // double and rounded to single.
-    const __m256i squared = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(nx, nx), _mm256_set1_epi32(dy * dy)),
-        _mm256_mullo_epi32(nz, nz));
+    const __m256i squared =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(nx, nx), _mm256_set1_epi32(dy * dy)),
+                         _mm256_mullo_epi32(nz, nz));
     const __m256i large = _mm256_and_si256(
         lanes, _mm256_cmpgt_epi32(squared, _mm256_set1_epi32(exactSingleIntegers - 1)));
     const __m256 length =

@@ -47,16 +47,20 @@ Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {
 
 Buffers buffersOf(const TOrvane& scene) {
     const std::size_t n = scene.depthBuffer.size();
-    Buffers b{scene.depthBuffer,                 PixelBuffer<Vector>(n, Vector{}),
-              PixelBuffer<Vector>(n, Vector{}),  PixelBuffer<double>(n, 1.0),
-              PixelBuffer<std::uint8_t>(n, 0),   PixelBuffer<std::uint8_t>(n, 0),
+    Buffers b{scene.depthBuffer,
+              PixelBuffer<Vector>(n, Vector{}),
+              PixelBuffer<Vector>(n, Vector{}),
+              PixelBuffer<double>(n, 1.0),
+              PixelBuffer<std::uint8_t>(n, 0),
+              PixelBuffer<std::uint8_t>(n, 0),
               PixelBuffer<std::uint8_t>(n, 0)};
     for (std::size_t i = 0; i < n; ++i) {
         if (b.depth.at(i) == INT_MIN)
             continue;
         const Moon& moon = *scene.moons.at(scene.pixelMoon.at(i));
         const int x = static_cast<int>(i % scene.width), y = static_cast<int>(i / scene.width);
-        const int dx = x - moon.centre.x, dy = y - moon.centre.y, dz = b.depth.at(i) - moon.centre.z;
+        const int dx = x - moon.centre.x, dy = y - moon.centre.y,
+                  dz = b.depth.at(i) - moon.centre.z;
         b.centre.at(i) = moon.centre;
         b.normal.at(i) = {dx, dy, dz};
         b.normalLength.at(i) = std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));

@@ -60,7 +60,12 @@ TEST_P(Shading, LightsOnePixelAsDefined) {
         {"at right angles (d = 0): black", {10, 0, 0}, {0, 0, 100}, 255, 255, 255, 0},
         {"facing away (d < 0): black", {0, 0, 10}, {0, 0, -100}, 255, 255, 255, 0},
         {"sun at the moon's centre (q = 0): black", {0, 0, 10}, {0, 0, 0}, 255, 255, 255, 0},
-        {"3-4-5: c = 0.8 of each channel, truncated", {0, 3, 4}, {0, 0, 7}, 255, 100, 5,
+        {"3-4-5: c = 0.8 of each channel, truncated",
+         {0, 3, 4},
+         {0, 0, 7},
+         255,
+         100,
+         5,
          (204u << 16) | (80u << 8) | 4u},
     };
     for (const Case& c : cases)
