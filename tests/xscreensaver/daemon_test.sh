@@ -103,6 +103,13 @@ lit_areas() {
         -define connected-components:verbose=true -define connected-components:area-threshold=4 \
         -connected-components 8 null: | grep -c 'gray(255)'
 }
+# The width and height of the box around every lit pixel of the last screenshot, as "W H".
+lit_extent() {
+    local box
+    box=$(convert "$work/shot.png" -colorspace gray -threshold 2% -format '%@' info: 2>/dev/null)
+    box=${box%%+*}
+    echo "${box%x*} ${box#*x}"
+}
 yellow_pixels() {
     convert "$work/shot.png" -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' \
         -format '%[fx:round(mean*w*h)]' info:
@@ -138,15 +145,20 @@ pid=$(hack_pid)
 ps -o args= -p "$pid" >"$work/args"
 check "the daemon passes them ($(cat "$work/args"))" grep -q -- "$no_sun" "$work/args"
 sleep 3 # until it draws
-most=0 yellow=0
+# One moon: every lit pixel lies within one moon's reach, at most twice the largest radius
+# (a seventh of the 600-pixel side) across. Its lit part may show as more than one area: a thin
+# crescent breaks up where its dimmest pixels fall under the threshold.
+widest=0 tallest=0 yellow=0
 for _ in 1 2 3; do
     lit_share >/dev/null
-    areas=$(lit_areas)
-    [ "$areas" -gt "$most" ] && most=$areas
+    read -r w h <<<"$(lit_extent)"
+    [ "$w" -gt "$widest" ] && widest=$w
+    [ "$h" -gt "$tallest" ] && tallest=$h
     yellow=$((yellow + $(yellow_pixels)))
     sleep 0.5
 done
-check "at most one moon shows ($most lit areas)" test "$most" -le 1
+check "at most one moon shows (lit pixels within ${widest}x${tallest})" \
+    test "$widest" -le $((2 * 600 / 7)) -a "$tallest" -le $((2 * 600 / 7))
 check "and no yellow pixel ($yellow)" test "$yellow" = 0
 check "Orvane still runs" running "$pid"
 deactivate "$pid"
