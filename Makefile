@@ -12,8 +12,7 @@
 
 JOBS := $(shell nproc)
 
-#   make bench-plot  how frame and layout costs grow, charted into docs/growth.svg
-.PHONY: run test bench build render windows deb clean check fuzz
+.PHONY: run test bench bench-plot build render windows deb clean check fuzz
 
 build:
 	scripts/install-deps.sh core gui
