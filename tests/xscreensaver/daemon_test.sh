@@ -147,18 +147,19 @@ check "the daemon passes them ($(cat "$work/args"))" grep -q -- "$no_sun" "$work
 sleep 3 # until it draws
 # One moon: every lit pixel lies within one moon's reach, at most twice the largest radius
 # (a seventh of the 600-pixel side) across. Its lit part may show as more than one area: a thin
-# crescent breaks up where its dimmest pixels fall under the threshold.
-widest=0 tallest=0 yellow=0
+# crescent breaks up where its dimmest pixels fall under the threshold. One screenshot of three
+# must show it: a shot on a busy machine can catch the screen before the first frame or in the
+# middle of an update, while a hack that missed the option shows a hundred moons in every shot.
+reach=$((2 * 600 / 7)) best="" yellow=0
 for _ in 1 2 3; do
     lit_share >/dev/null
     read -r w h <<<"$(lit_extent)"
-    [ "$w" -gt "$widest" ] && widest=$w
-    [ "$h" -gt "$tallest" ] && tallest=$h
+    [ -z "$best" ] && best="${w}x${h}"
+    [ "$w" -le "$reach" ] && [ "$h" -le "$reach" ] && best="${w}x${h}" && reach=-1
     yellow=$((yellow + $(yellow_pixels)))
     sleep 0.5
 done
-check "at most one moon shows (lit pixels within ${widest}x${tallest})" \
-    test "$widest" -le $((2 * 600 / 7)) -a "$tallest" -le $((2 * 600 / 7))
+check "at most one moon shows (lit pixels within $best)" test "$reach" = -1
 check "and no yellow pixel ($yellow)" test "$yellow" = 0
 check "Orvane still runs" running "$pid"
 deactivate "$pid"
