@@ -165,6 +165,8 @@ TEST_P(Shading, SmallIntegerGeometryMatchesTheLiteralPass) {
                     *scene.moons[0] = {colour, 10, centre};
                     std::fill(scene.depthBuffer.begin(), scene.depthBuffer.end(), centre.z + nz);
                     std::fill(scene.pixelMoon.begin(), scene.pixelMoon.end(), 0);
+                    if (nz == 0) // no covered pixel has a normal of length 0
+                        scene.depthBuffer[centre.y * width + centre.x] = INT_MIN;
                     const V sun{centre.x + lx, centre.y + ly, centre.z + lz};
                     scene.sunPosition = sun;
                     scene.shadeMoons();
