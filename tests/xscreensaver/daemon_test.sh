@@ -86,12 +86,16 @@ for _ in $(seq 50); do as_user xscreensaver-command -version >/dev/null 2>&1 && 
 
 # Whether a process still runs (an ended one that its parent has not yet reaped does not).
 running() { [ -r "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
-# The running hack's process, once there is one.
+# The running hack's process, once there is one; with arguments, the one started with exactly
+# those (an earlier hack of the same name may still be on its way out).
 hack_pid() {
     for _ in $(seq 100); do
         local pid
         for pid in $(pgrep -u "$user_uid" -x orvane); do
-            running "$pid" && { echo "$pid"; return 0; }
+            running "$pid" || continue
+            [ $# -gt 0 ] && [ "$(ps -o args= -p "$pid")" != "$hack $*" ] && continue
+            echo "$pid"
+            return 0
         done
         sleep 0.1
     done
@@ -121,6 +125,13 @@ deactivate() { # ends the saver; leaves in $gone_ms how long its hack took to en
     for _ in $(seq 300); do running "$pid" || break; sleep 0.01; done
     gone_ms=$((($(date +%s%N) - start) / 1000000))
     running "$pid" && gone_ms=never
+    # Every hack of this daemon has ended before the next is chosen, not only the one watched.
+    for _ in $(seq 300); do
+        local left=0 other
+        for other in $(pgrep -u "$user_uid" -x orvane); do running "$other" && left=1; done
+        [ "$left" = 0 ] && break
+        sleep 0.01
+    done
     sleep 1 # the daemon takes a moment before it blanks again
 }
 
@@ -141,7 +152,7 @@ check "-deactivate ends Orvane within 1 s ($gone_ms ms)" test "$gone_ms" != neve
 
 echo "-- the description's options: $one_moon $no_sun"
 as_user xscreensaver-command -select 2 >/dev/null
-pid=$(hack_pid)
+pid=$(hack_pid $command $one_moon $no_sun)
 ps -o args= -p "$pid" >"$work/args"
 check "the daemon passes them ($(cat "$work/args"))" grep -q -- "$no_sun" "$work/args"
 sleep 3 # until it draws
@@ -166,7 +177,7 @@ deactivate "$pid"
 
 # The same check of the sun finds it when the sun is on: the sun swings past any one moon.
 as_user xscreensaver-command -select 3 >/dev/null
-pid=$(hack_pid)
+pid=$(hack_pid $command $one_moon)
 sleep 2
 yellow=0
 for _ in $(seq 12); do
