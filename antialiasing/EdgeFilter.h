@@ -2,7 +2,6 @@
 // The smoothing of one row, shared by the passes' loops of every instruction set.
 #include <cstdint>
 
-#include "../platform/InstructionSets.h"
 
 namespace edgefilter {
 
@@ -85,17 +84,12 @@ void forwardRowAvx2(const std::uint32_t* above, std::uint32_t* current, const st
 void backwardRowAvx2(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
                      int width, std::uint32_t background);
 
-// The pair of row loops of one instruction set, chosen once, when the smoothing is made.
+// The pair of row loops of one instruction set; the scene picks them with its other loops.
 struct Rows {
     void (*forward)(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
                     int width, std::uint32_t background);
     void (*backward)(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
                      int width, std::uint32_t background);
 };
-
-inline Rows rowsFor(InstructionSet set) {
-    return set >= InstructionSet::avx2 ? Rows{forwardRowAvx2, backwardRowAvx2}
-                                       : Rows{forwardRowBaseline, backwardRowBaseline};
-}
 
 } // namespace edgefilter

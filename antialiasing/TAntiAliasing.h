@@ -1,11 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "../platform/BandWorkers.h"
 #include "../platform/ImageControl.h"
-#include "../platform/InstructionSets.h"
 #include "EdgeFilter.h"
 
 // Softens the outlines of the moons and the line between their lit and dark sides: every pixel
@@ -13,30 +11,37 @@
 // average of its four direct neighbours. Two passes run in place over the picture, the first
 // top to bottom and left to right, the second bottom to top and right to left.
 //
-// Threading: each pass splits the interior rows into one band per worker of the scene's team
-// and waits for every band before the next pass starts. A band reads the rows just outside it as
-// they were when the pass began (copies taken before the workers start), so a frame depends on the
-// picture and the worker count only, never on how the threads happen to be scheduled.
+// Threading: each pass splits the interior rows (1 to height - 2) into one band per worker of
+// the scene's team and waits for every band before the next pass starts. A band reads the rows
+// just outside it as they were when the pass began (copies taken before the workers start), so
+// a frame depends on the picture and the worker count only, never on how the threads happen to
+// be scheduled.
 class TAntiAliasing {
 public:
-    // The passes run their bands on `workers`, one band per worker; `instructions`: the widest
-    // instruction set the row loops may use.
+    // The passes run their bands on `workers`, one band per worker, with the row loops `rows`.
     TAntiAliasing(ImageControl* image, std::int32_t background, BandWorkers& workers,
-                  InstructionSet instructions = widestInstructionSet());
+                  edgefilter::Rows rows);
 
     // Both passes over the whole picture, then a repaint request.
     void smooth();
-
-    // Draws every row of the picture, draw(y, row) writing row y's words into `row`, and smooths
-    // it: the same picture as drawing all of it and then calling smooth. Each band draws its own
-    // rows and runs the first pass over each row as soon as the row below it is drawn, while
-    // both are still in the processor's caches, instead of reading the picture back from memory.
-    void drawAndSmooth(const std::function<void(int y, std::uint32_t* row)>& draw);
 
     // Pass 1 over the rows rowFrom <= y < rowTo.
     void forwardPass(std::int32_t rowFrom, std::int32_t rowTo);
     // Pass 2 over the rows rowFrom < y <= rowTo.
     void backwardPass(std::int32_t rowFrom, std::int32_t rowTo);
+
+    // Pass 1 over one row, reading `above` and `below` as its neighbours: for a frame that runs
+    // the first pass band by band itself, each row just after it is drawn.
+    void forwardRow(const std::uint32_t* above, std::uint32_t* row,
+                    const std::uint32_t* below) const {
+        rows.forward(above, row, below, image->pictureWidth(), background);
+    }
+    // All of pass 2, once pass 1 has finished everywhere.
+    void secondPass();
+
+    // The first and the end of the rows that both passes smooth, which they band.
+    int firstRow() const { return 1; }
+    int endRow() const { return image->pictureHeight() - 1; }
 
     bool isEdge(const std::uint32_t* above, const std::uint32_t* current,
                 const std::uint32_t* below, int x) const;
@@ -46,15 +51,12 @@ public:
     ImageControl* const image;
 
 private:
-    // Band i of both passes is the rows bandStart(i) + 1 to bandStart(i + 1).
-    int bandStart(int band, int height) const;
-    void freezeBandNeighbours(int width, int height);
-    void backwardPasses(int height);
+    void freezeBandNeighbours();
     // Row y as a band whose rows are [first, last] sees it: live inside the band, frozen outside.
     const std::uint32_t* neighbourRow(int y, int first, int last);
 
     BandWorkers& workers;
-    edgefilter::Rows rows; // the row loops of the instruction set it was made with
+    edgefilter::Rows rows;
     std::vector<std::uint32_t> frozenPixels;  // the rows next to each band, as the pass began
     std::vector<const std::uint32_t*> frozen; // by row number; null for rows not frozen
 };

@@ -12,14 +12,14 @@ FrameClock::Moment FrameClock::now() {
             std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec)};
 }
 
-void FrameClock::start(Platform& platform, ImageControl& target, Action drawFrame,
+void FrameClock::start(Timers& timers, ImageControl& target, Action drawFrame,
                        Action drawOver) {
     picture = &target;
     frame = std::move(drawFrame);
     over = std::move(drawOver);
-    frameTimer = platform.createTimer(frameInterval, [this] { tick(); });
-    lookTimer = platform.createTimer(lookInterval, [this] { look(); });
-    idleLookTimer = platform.createTimer(idleLookInterval, [this] { look(); });
+    frameTimer = timers.createTimer(frameInterval, [this] { tick(); });
+    lookTimer = timers.createTimer(lookInterval, [this] { look(); });
+    idleLookTimer = timers.createTimer(idleLookInterval, [this] { look(); });
     stopped = false;
     update();
 }

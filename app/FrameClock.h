@@ -6,7 +6,7 @@
 #include "DisplayPower.h"
 #include "FrameRate.h"
 #include "platform/ImageControl.h"
-#include "platform/Platform.h"
+#include "platform/Timers.h"
 
 // The one clock that drives a window's frames, in every window and on every toolkit: each tick
 // draws the scene's frame, then what the window draws over the picture, then, when asked for,
@@ -41,9 +41,9 @@ public:
     FrameClock(const FrameClock&) = delete;
     FrameClock& operator=(const FrameClock&) = delete;
 
-    // Starts the ticks on the platform's timers: `frame` draws the scene's frame into `picture`
+    // Starts the ticks on `timers`: `frame` draws the scene's frame into `picture`
     // and `over` (may be empty) draws over it. Until stop(), or until the clock is destroyed.
-    void start(Platform& platform, ImageControl& picture, Action frame, Action over = {});
+    void start(Timers& timers, ImageControl& picture, Action frame, Action over = {});
     // No more ticks or looks: the window wants no more frames.
     void stop();
 

@@ -4,20 +4,16 @@
 
 void TForm1::FormCreate() {
     view.setScreenSaverRunning(true);
-    scene = std::make_unique<TOrvane>(&view.image(), view.platform());
-    overrides.applyTo(*scene);
-    clock.start(view.platform(), view.image(), [this] { scene->step(); });
+    running.start(view.image(), view.platform(), overrides);
 }
 
 void TForm1::FormDestroy() {
-    clock.stop(); // no tick may reach a scene that is gone
-    scene.reset();
+    running.stop();
     view.setScreenSaverRunning(false);
 }
 
 void TForm1::FormResize() {
-    if (scene)
-        scene->layoutMoons();
+    running.resized();
 }
 
 void TForm1::FormShow() {

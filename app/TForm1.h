@@ -1,11 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "FrameClock.h"
 #include "Overrides.h"
+#include "RunningScene.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
-#include "scene/TOrvane.h"
 
 // The saver window: covers the screen with the animation and closes on input.
 class TForm1 {
@@ -33,11 +32,9 @@ public:
     void Image1MouseDown();
     void Image1MouseMove();
     // The frame-rate overlay in the lower-left corner, from now on.
-    void setShowFrameRate(bool show) { clock.setShowFrameRate(show); }
+    void setShowFrameRate(bool show) { running.clock.setShowFrameRate(show); }
 
-    std::unique_ptr<TOrvane> scene;
-    // Draws the frames while the window can be seen; the shell tells it when it can.
-    FrameClock clock;
+    RunningScene running;
 
 private:
     View& view;

@@ -3,9 +3,7 @@
 #include "Startup.h"
 
 void TForm2::FormCreate() {
-    scene = std::make_unique<TOrvane>(&view.image(), view.platform());
-    overrides.applyTo(*scene);
-    clock.start(view.platform(), view.image(), [this] { scene->step(); });
+    running.start(view.image(), view.platform(), overrides);
     // A number that is missing or no number throws here: the caller reports it, and the window
     // then runs on its own at its design size.
     const long long host = windowNumber(hostArgument);
@@ -22,13 +20,11 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::FormDestroy() {
-    clock.stop(); // no tick may reach a scene that is gone
-    scene.reset();
+    running.stop();
 }
 
 void TForm2::FormResize() {
-    if (scene)
-        scene->layoutMoons();
+    running.resized();
 }
 
 void TForm2::FormShow() {

@@ -2,11 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "FrameClock.h"
+#include "RunningScene.h"
 #include "Overrides.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
-#include "scene/TOrvane.h"
 
 // The preview: animates inside a window that the host names on the command line, filling it,
 // and closes when the host tells it to (or goes away).
@@ -42,15 +41,13 @@ public:
     // A message from the host that must end the preview (a system command on Windows).
     void hostAsksToClose();
     // The frame-rate overlay in the lower-left corner, from now on.
-    void setShowFrameRate(bool show) { clock.setShowFrameRate(show); }
+    void setShowFrameRate(bool show) { running.clock.setShowFrameRate(show); }
 
     // The size that the preview has on its own, without a host.
     static constexpr int designWidth = 193;
     static constexpr int designHeight = 144;
 
-    std::unique_ptr<TOrvane> scene;
-    // Draws the frames while the window can be seen; the shell tells it when it can.
-    FrameClock clock;
+    RunningScene running;
 
 private:
     View& view;

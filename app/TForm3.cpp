@@ -17,18 +17,15 @@ void TForm3::FormCreate() {
     foregroundWindow = view.foregroundWindow();
     if (foregroundWindow)
         view.enableWindow(foregroundWindow, false);
-    scene = std::make_unique<TOrvane>(&view.image(), view.platform());
+    running.start(view.image(), view.platform(), {}, [this] { drawCredits(); });
     // Through the controls, so that their change handlers bring the scene in line: a stored
     // 300 sets the track bar to 250 and the scene to 250 moons; a stored 1 changes nothing.
-    view.setTrackBarPosition(scene->getMoonCount());
-    view.setCheckBoxChecked(scene->getShowSun());
-    clock.start(
-        view.platform(), view.image(), [this] { scene->step(); }, [this] { drawCredits(); });
+    view.setTrackBarPosition(running.scene()->getMoonCount());
+    view.setCheckBoxChecked(running.scene()->getShowSun());
 }
 
 void TForm3::FormDestroy() {
-    clock.stop(); // no tick may reach a scene that is gone
-    scene.reset();
+    running.stop();
     if (foregroundWindow) {
         view.enableWindow(foregroundWindow, true);
         view.setForegroundWindow(foregroundWindow);
@@ -40,11 +37,12 @@ void TForm3::FormShow() {
 }
 
 void TForm3::CheckBox1Click() {
-    if (scene)
+    if (TOrvane* scene = running.scene())
         scene->setShowSun(view.checkBoxChecked());
 }
 
 void TForm3::TrackBar1Change() {
+    TOrvane* scene = running.scene();
     if (!scene)
         return;
     scene->setMoonCount(view.trackBarPosition());
@@ -52,14 +50,14 @@ void TForm3::TrackBar1Change() {
 }
 
 void TForm3::BitBtn1Click() {
-    clock.stop();
-    if (scene)
+    running.clock.stop();
+    if (TOrvane* scene = running.scene())
         scene->saveSettings(); // a failure leaves the dialog open, to retry or cancel
     view.close();
 }
 
 void TForm3::BitBtn2Click() {
-    clock.stop();
+    running.clock.stop();
     view.close();
 }
 

@@ -3,10 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "FrameClock.h"
+#include "RunningScene.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
-#include "scene/TOrvane.h"
 
 // The settings dialog: a live preview, a track bar for the number of moons, a check box for the
 // sun, OK (saves) and Cancel (does not), and the credits drawn over every frame. Its clock
@@ -53,7 +52,7 @@ public:
     void BitBtn2Click();
     void drawCredits();
     // The frame-rate overlay in the lower-left corner, from now on.
-    void setShowFrameRate(bool show) { clock.setShowFrameRate(show); }
+    void setShowFrameRate(bool show) { running.clock.setShowFrameRate(show); }
 
     // The track bar's range and steps.
     static constexpr int minimumMoons = 1;
@@ -62,9 +61,8 @@ public:
     static constexpr int tickEvery = 50;
 
     std::intptr_t foregroundWindow = 0;
-    std::unique_ptr<TOrvane> scene;
-    // Draws the preview's frames and the credits; OK and Cancel stop it.
-    FrameClock clock;
+    // The preview's scene; its clock draws the frames and the credits, and OK and Cancel stop it.
+    RunningScene running;
 
 private:
     View& view;

@@ -24,7 +24,8 @@
 #include "platform/Random.h"
 #include "platform/TThread.h"
 #include "platform/headless/HeadlessImage.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "platform/Processors.h"
+#include "settings/SettingsStore.h"
 #include "scene/TOrvane.h"
 
 namespace {
@@ -85,15 +86,14 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    HeadlessPlatform platform;
-    platform.exePath = "/nonexistent/orvane";
+    SystemProcessors processors;
+    FixedSettings settings({std::stoi(argv[2]), true});
     // Made on an empty picture, as the renderer makes it, so that the layout that counts is the
     // only one with pixels.
     HeadlessImage image(0, 0);
-    TOrvane scene(&image, platform);
+    TOrvane scene(&image, processors, settings);
     image.resize(width, height);
     RandSeed(20261216);
-    scene.setMoonCount(std::stoi(argv[2]));
     scene.layoutMoons();
     scene.step();
     const long long finished = now();

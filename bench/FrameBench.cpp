@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "platform/Random.h"
 #include "platform/TThread.h"
 #include "platform/headless/HeadlessImage.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "platform/Processors.h"
+#include "scene/RowKernels.h"
+#include "scene/SceneView.h"
 #include "scene/TOrvane.h"
 
 namespace {
@@ -41,15 +44,14 @@ const Case fullHd{1920, 1080, 100};
 
 // One scene per case, laid out from a fixed seed, made on first use and kept for the run.
 struct Scene {
-    explicit Scene(const Case& c) : image(c.width, c.height) {
-        platform.exePath = "/nonexistent/orvane";
-        platform.instructions = instructions;
-        scene = std::make_unique<TOrvane>(&image, platform);
+    explicit Scene(const Case& c)
+        : image(c.width, c.height), processors(TThread::processorCount(), instructions),
+          settings({c.moons, true}) {
+        scene = std::make_unique<TOrvane>(&image, processors, settings);
         RandSeed(20261216);
-        scene->setMoonCount(c.moons);
         scene->layoutMoons();
         moons = oracle::moonsOf(*scene);
-        for (std::int32_t depth : scene->depthBuffer)
+        for (std::int32_t depth : SceneView(*scene).depthBuffer())
             covered += depth != INT_MIN;
     }
     const oracle::Buffers& literalBuffers() {
@@ -57,8 +59,9 @@ struct Scene {
             buffers = oracle::buildBuffers(image.width(), image.height(), moons);
         return *buffers;
     }
-    HeadlessPlatform platform;
     HeadlessImage image;
+    SystemProcessors processors;
+    FixedSettings settings;
     std::unique_ptr<TOrvane> scene;
     std::vector<oracle::Moon> moons;
     std::optional<oracle::Buffers> buffers;
@@ -85,21 +88,24 @@ void frame(benchmark::State& state, const Case& c) {
 // The two costly passes of a frame on their own, to show where its time goes.
 void shadingPass(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
-    s.scene->sunPosition = oracle::sunPositionAt(angles[0], c.width, c.height);
+    s.scene->placeSun(angles[0]);
     for (auto _ : state)
         s.scene->shadeMoons();
 }
 
 void smoothingPasses(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
-    s.scene->sunPosition = oracle::sunPositionAt(angles[0], c.width, c.height);
+    s.scene->placeSun(angles[0]);
     s.scene->shadeMoons();
     const auto shaded = s.image.pixels;
+    // The scene's smoothing, on a team of the same size with the same loops.
+    BandWorkers workers(s.processors.processorCount());
+    TAntiAliasing smoothing(&s.image, 0, workers, rowKernelsFor(instructions).smoothing);
     for (auto _ : state) {
         state.PauseTiming();
         s.image.pixels = shaded; // smoothing works in place: start each time from the shading
         state.ResumeTiming();
-        s.scene->antiAliasing->smooth();
+        smoothing.smooth();
     }
 }
 
@@ -144,7 +150,7 @@ void layoutFloor(benchmark::State& state, const Case& c) {
 void literalFrame(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
     const auto& buffers = s.literalBuffers();
-    const int workers = s.platform.processorCount();
+    const int workers = s.processors.processorCount();
     std::size_t k = 0;
     for (auto _ : state) {
         auto picture = oracle::frame(buffers, c.width, c.height, angles[k++ % std::size(angles)],

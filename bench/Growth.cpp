@@ -17,7 +17,8 @@
 
 #include "platform/Random.h"
 #include "platform/headless/HeadlessImage.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "platform/Processors.h"
+#include "scene/SceneView.h"
 #include "scene/TOrvane.h"
 
 namespace {
@@ -37,16 +38,15 @@ constexpr Point sizeSweep[] = {{320, 240, 250},   {640, 480, 250},   {1280, 720,
 // One scene at a time, kept while the benchmarks of its point run: the largest take 1.4 GB.
 struct Scene {
     explicit Scene(const Point& p) : image(0, 0) {
-        platform.exePath = "/nonexistent/orvane";
-        scene = std::make_unique<TOrvane>(&image, platform);
+        settings.settings.moonCount = p.moons;
+        scene = std::make_unique<TOrvane>(&image, processors, settings);
         image.resize(p.width, p.height);
         RandSeed(seed);
-        scene->setMoonCount(p.moons);
         scene->layoutMoons();
-        for (std::int32_t depth : scene->depthBuffer)
+        for (std::int32_t depth : SceneView(*scene).depthBuffer())
             covered += depth != INT_MIN;
-        for (const auto& moon : scene->moons)
-            area += visitedPixels(*moon, p.width, p.height);
+        for (const auto& moon : SceneView(*scene).moons())
+            area += visitedPixels(moon, p.width, p.height);
         scene->step(); // the picture's fresh memory is mapped by a frame before any is timed
     }
 
@@ -62,7 +62,8 @@ struct Scene {
         return pixels;
     }
 
-    HeadlessPlatform platform;
+    SystemProcessors processors;
+    FixedSettings settings;
     HeadlessImage image;
     std::unique_ptr<TOrvane> scene;
     double covered = 0, area = 0;

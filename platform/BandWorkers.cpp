@@ -31,9 +31,10 @@ BandWorkers::~BandWorkers() {
         worker->WaitFor();
 }
 
-void BandWorkers::run(const std::function<void(int band)>& work) {
+void BandWorkers::run(int first, int end, const std::function<void(const Band& band)>& work) {
+    const std::function<void(int)> bandWork = [&](int index) { work(band(index, first, end)); };
     std::unique_lock<std::mutex> hold(lock);
-    pass = &work;
+    pass = &bandWork;
     running = count();
     ++passNumber;
     started.notify_all();

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "BufferRows.h"
+#include "RecordRows.h"
 #include "TOrvane.h"
 
 namespace shading {

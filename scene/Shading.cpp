@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "../antialiasing/Bands.h"
 #include "RowKernels.h"
 #include "ShadePixel.h"
 #include "TOrvane.h"
@@ -10,10 +9,8 @@
 // a record that nothing writes during a frame and write only their own rows of the picture, so
 // no lock is needed; the GUI thread waits for all of them before the frame goes on.
 void TOrvane::shadeMoons() {
-    const int count = workers.count();
-    workers.run([this, count](int band) {
-        shadeRows(bandBound(band, height, count), bandBound(band + 1, height, count));
-    });
+    workers.run(0, height,
+                [this](const BandWorkers::Band& band) { shadeRows(band.from, band.to); });
 }
 
 void shading::shadeRowBaseline(const RecordRow& record, int width, const Moons& moons,

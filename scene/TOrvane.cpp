@@ -1,42 +1,42 @@
 #include "TOrvane.h"
 
-#include <cstddef>
-
 #include "../platform/Random.h"
 #include "RowKernels.h"
-#include "SineCosine.h"
+#include "SceneDescription.h"
 
-double sunAngle = 0.0;
-
-namespace {
-constexpr double sunStep = 0.05;      // radians per frame
-constexpr double sunDepthSwing = 500; // the sun's depth runs from -500 to 500
-constexpr int sunEdgeMargin = 10;     // the sun turns this many pixels short of each edge
-} // namespace
-
-TOrvane::TOrvane(ImageControl* image, Platform& platform)
-    : image(image), platform(platform), kernels(rowKernelsFor(platform.instructionSet())),
-      workers(platform.processorCount()) {
-    findSettingsPath();
+TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings)
+    : image(image), settings(&settings), kernels(rowKernelsFor(processors.instructionSet())),
+      workers(processors.processorCount()) {
     loadSettings();
     Randomize();
-    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, platform.instructionSet());
+    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, kernels.smoothing);
     layoutMoons();
+}
+
+TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description)
+    : showSun(description.showSun), image(image),
+      kernels(rowKernelsFor(processors.instructionSet())), workers(processors.processorCount()) {
+    setMoonCount(static_cast<std::int32_t>(description.moons.size()));
+    for (std::size_t i = 0; i < moons.size(); ++i)
+        *moons[i] = description.moons[i];
+    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, kernels.smoothing);
+    // A layout without the random places: the picture sized, the sun in the middle, the record.
+    height = image->height();
+    width = image->width();
+    image->setPictureSize(width, height);
+    sunPosition = {width / 2, height / 2, 0};
+    buildBuffers();
 }
 
 TOrvane::~TOrvane() = default;
 
-void TOrvane::step() {
-    const double hw = width / 2;
-    sunPosition.z = static_cast<std::int32_t>(sine(sunAngle) * sunDepthSwing);
-    sunPosition.x = static_cast<std::int32_t>(hw + cosine(sunAngle) * (hw - sunEdgeMargin));
-    sunPosition.y = height / 2;
-    sunAngle += sunStep;
+void TOrvane::loadSettings() {
+    const Settings loaded = settings ? settings->load() : Settings{};
+    showSun = loaded.showSun;
+    setMoonCount(loaded.moonCount);
+}
 
-    // Each band's rows are smoothed while still in the processor's caches, just after they are
-    // shaded: the same picture as shading it all and then smoothing it. The shading clears the
-    // picture as it goes: every pixel is written once.
-    antiAliasing->drawAndSmooth([this](int y, std::uint32_t* row) { shadeRow(y, row); });
-    if (showSun)
-        drawSun();
+void TOrvane::saveSettings() {
+    if (settings)
+        settings->save({getMoonCount(), showSun});
 }

@@ -1,34 +1,37 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "../antialiasing/TAntiAliasing.h"
 #include "../platform/BandWorkers.h"
 #include "../platform/ImageControl.h"
 #include "../platform/PixelMemory.h"
-#include "../platform/Platform.h"
+#include "../platform/Processors.h"
+#include "../settings/SettingsStore.h"
 
 struct RowKernels;
+struct SceneDescription;
 
 // The sun's orbit angle in radians, shared by every scene in the process: each frame of any
 // scene moves the sun of all of them. Starts at 0.0, grows by 0.05 a frame, never wraps.
 extern double sunAngle;
 
-// The scene: moons, sun, a per-pixel record and settings, drawn into one image control. It draws
-// a frame when told to (step); what tells it, and when, is the window's frame clock.
+// The scene: moons, sun and a per-pixel record, drawn into one image control. It draws a frame
+// when told to (step); what tells it, and when, is the window's frame clock. Its two settings
+// come from a settings store and go back to it on saveSettings; the scene itself touches no file.
 //
 // The moons stand still between layouts, so which moon is in front at each pixel, and at what
 // depth, is worked out once per layout into a per-pixel record; a frame then lights each
-// covered pixel from the sun, smooths the edges and marks the sun.
+// covered pixel from the sun, smooths the edges and marks the sun (Frame.cpp).
 //
 // The record is the depth and the winning moon's index, six bytes a pixel. Everything else a
 // frame needs at a pixel follows from them: the moon's centre and colour, the normal (x - cx,
 // y - cy, depth - cz) and its length, the same integers and the same correctly rounded root
-// whenever they are worked out. A frame works them out as it goes, in registers, instead of
-// reading them from memory: 39 bytes a pixel of buffers cost more to stream, to clear when the
-// screen changes size, and to keep, than the few instructions that rebuild them.
+// whenever they are worked out. A frame works them out as it goes, in registers: streaming
+// them from memory would cost more than the few instructions that rebuild them.
+//
+// Its state changes only through the operations below; SceneView reads it.
 class TOrvane {
 public:
     struct CVector3D {
@@ -47,9 +50,14 @@ public:
     // A damaged settings file can hold any count; the scene keeps within 0 to this many moons,
     // forty times what the settings dialog offers, so that such a file cannot exhaust memory.
     static constexpr std::int32_t maximumMoonCount = 10000;
-    static constexpr std::int32_t defaultMoonCount = 100;
+    static constexpr std::int32_t defaultMoonCount = Settings::defaultMoonCount;
 
-    TOrvane(ImageControl* image, Platform& platform);
+    // A scene whose settings come from `settings`, its moons laid out at random on the picture
+    // of `image`; its workers run on `processors`.
+    TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings);
+    // A scene of the given moons and sun flag, in their order, on the picture of `image`: no
+    // settings and no random layout.
+    TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description);
     ~TOrvane();
     TOrvane(const TOrvane&) = delete;
     TOrvane& operator=(const TOrvane&) = delete;
@@ -60,29 +68,33 @@ public:
     void setShowSun(bool value) { showSun = value; }
 
     void layoutMoons();
+    // One frame: the sun moved on by one step of sunAngle, and the picture drawn.
     void step();
     void loadSettings();
     void saveSettings();
 
-    // The rendering passes. A frame shades and smooths in one go (see step); shadeMoons is the
-    // shading on its own.
+    // The rendering passes of a frame, each on its own: step runs them together.
     void buildBuffers();
+    // Puts the sun where an orbit angle places it over this picture.
+    void placeSun(double angle);
     void shadeMoons();
+    void drawSun();
+
+private:
+    friend class SceneView;
+
     void shadeRows(std::int32_t rowFrom, std::int32_t rowTo);
     // Row y of the picture, `width` words, into `row`: every covered pixel lit, the others black.
     // A row that the record does not reach is all black.
     void shadeRow(std::int32_t y, std::uint32_t* row) const;
-    void drawSun();
+    // The rebuild of one band of rows.
+    void drawDepths(std::int32_t rowFrom, std::int32_t rowTo);
+    // Every row shaded and both smoothing passes run over it, band by band.
+    void drawFrame();
 
-    // The scene's state. Tests and the renderer read it; only the operations above change it,
-    // and only buildBuffers writes the per-pixel record.
     bool showSun = true;
     std::int32_t height = 0;
     std::int32_t width = 0;
-    std::string settingsPath;
-    // Read in place of settingsPath while that file does not exist: a system-wide file beside
-    // an installed copy, whose users save to a file of their own. "" when there is none.
-    std::string settingsDefaultsPath;
     std::unique_ptr<TAntiAliasing> antiAliasing;
     ImageControl* image;
     std::vector<std::unique_ptr<COrvane>> moons;
@@ -93,17 +105,11 @@ public:
     PixelBuffer<std::uint16_t> pixelMoon;
     CVector3D sunPosition;
 
-private:
-    // The rebuild of one band of rows.
-    void drawDepths(std::int32_t rowFrom, std::int32_t rowTo);
-    void findSettingsPath();
-    // Whether a save must make the per-user value name settingsPath, so that later lookups
-    // find the file by that value.
-    bool settingsNeedNaming = false;
-
-    Platform& platform;
-    const RowKernels& kernels; // the row loops of the platform's instruction set
+    SettingsStore* settings = nullptr; // none for a scene made from a description
+    const RowKernels& kernels;         // the row loops of the processors' instruction set
     // One worker per processor, kept for the scene's life, that run every pass's bands: the
     // rebuild's, the shading's and both smoothing passes'.
     BandWorkers workers;
+    // The rows just outside each band of a frame, drawn by the band for itself (Frame.cpp).
+    std::vector<std::uint32_t> bandEdges;
 };

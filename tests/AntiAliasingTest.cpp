@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "Oracle.h"
-#include "antialiasing/Bands.h"
 #include "antialiasing/TAntiAliasing.h"
 #include "SceneFixture.h"
 #include "platform/headless/HeadlessImage.h"
+#include "scene/RowKernels.h"
 
 namespace {
 constexpr std::uint32_t white = 0xFFFFFF;
 
 struct Smoothing {
     Smoothing(int width, int height, int threads)
-        : image(width, height), workers(threads), pass(&image, 0, workers, testInstructions()) {
+        : image(width, height), workers(threads), pass(&image, 0, workers, rowKernelsFor(testInstructions()).smoothing) {
         image.setPictureSize(width, height);
     }
     std::uint32_t& at(int x, int y) { return image.scanLine(y)[x]; }
@@ -105,11 +105,16 @@ TEST(AntiAliasing, PicturesWithoutInteriorAreLeftAlone) {
 }
 
 TEST(AntiAliasing, BandsOfSixHundredRowsAndFourWorkers) {
-    // Interior rows 1..598 in bands lo + 1 .. hi.
+    // Interior rows 1..598, first and last row of each band.
     const int expected[4][2] = {{1, 149}, {150, 299}, {300, 448}, {449, 598}};
+    HeadlessImage image(3, 600);
+    image.setPictureSize(3, 600);
+    BandWorkers workers(4);
+    TAntiAliasing pass(&image, 0, workers, rowKernelsFor(InstructionSet::baseline).smoothing);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(bandBound(i, 600 - 2, 4) + 1, expected[i][0]);
-        EXPECT_EQ(bandBound(i + 1, 600 - 2, 4), expected[i][1]);
+        const auto band = workers.band(i, pass.firstRow(), pass.endRow());
+        EXPECT_EQ(band.from, expected[i][0]);
+        EXPECT_EQ(band.to - 1, expected[i][1]);
     }
 }
 

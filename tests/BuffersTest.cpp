@@ -8,24 +8,17 @@
 #include "BufferChecks.h"
 #include "Oracle.h"
 #include "SceneFixture.h"
-#include "scene/BufferRows.h"
+#include "scene/RecordRows.h"
+#include "scene/RowKernels.h"
 
 namespace {
 using V = TOrvane::CVector3D;
 
-// Puts the given moons into the scene and rebuilds its buffers.
-void place(TOrvane& scene, const std::vector<TOrvane::COrvane>& moons) {
-    scene.setMoonCount(static_cast<int>(moons.size()));
-    for (std::size_t i = 0; i < moons.size(); ++i)
-        *scene.moons[i] = moons[i];
-    scene.buildBuffers();
-}
-
 std::set<std::pair<int, int>> covered(const TOrvane& scene) {
     std::set<std::pair<int, int>> pixels;
-    for (int y = 0; y < scene.height; ++y)
-        for (int x = 0; x < scene.width; ++x)
-            if (scene.depthBuffer[y * scene.width + x] != INT_MIN)
+    for (int y = 0; y < SceneView(scene).height(); ++y)
+        for (int x = 0; x < SceneView(scene).width(); ++x)
+            if (SceneView(scene).depthBuffer()[y * SceneView(scene).width() + x] != INT_MIN)
                 pixels.insert({x, y});
     return pixels;
 }
@@ -38,27 +31,26 @@ INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(Buffers);
 TEST_P(Buffers, NoMoonsLeavesEveryElementEmpty) {
     SceneFixture f(6, 4);
     TOrvane& scene = f.make(0);
-    ASSERT_EQ(scene.depthBuffer.size(), 24u);
-    ASSERT_EQ(scene.pixelMoon.size(), 24u);
+    ASSERT_EQ(SceneView(scene).depthBuffer().size(), 24u);
+    ASSERT_EQ(SceneView(scene).pixelMoon().size(), 24u);
     for (std::size_t i = 0; i < 24; ++i) {
-        EXPECT_EQ(scene.depthBuffer[i], INT_MIN);
-        EXPECT_EQ(scene.pixelMoon[i], rebuild::noMoon);
+        EXPECT_EQ(SceneView(scene).depthBuffer()[i], INT_MIN);
+        EXPECT_EQ(SceneView(scene).pixelMoon()[i], rebuild::noMoon);
     }
 }
 
 TEST_P(Buffers, RadiusOneCoversTwoPixels) {
     // row cy: [cx-1][cx]
     SceneFixture f(10, 10);
-    TOrvane& scene = f.make(0);
-    place(scene, {{0x112233, 1, {5, 4, 7}}});
+    TOrvane& scene = f.make({{0x112233, 1, {5, 4, 7}}});
     EXPECT_EQ(covered(scene), (std::set<std::pair<int, int>>{{4, 4}, {5, 4}}));
     const int left = 4 * 10 + 4, centre = 4 * 10 + 5;
     const auto b = oracle::buffersOf(scene);
-    EXPECT_EQ(scene.depthBuffer[left], 7);
-    EXPECT_EQ(scene.pixelMoon[left], 0);
+    EXPECT_EQ(SceneView(scene).depthBuffer()[left], 7);
+    EXPECT_EQ(SceneView(scene).pixelMoon()[left], 0);
     EXPECT_EQ(b.normal[left], (V{-1, 0, 0}));
     EXPECT_EQ(b.normalLength[left], 1.0);
-    EXPECT_EQ(scene.depthBuffer[centre], 8);
+    EXPECT_EQ(SceneView(scene).depthBuffer()[centre], 8);
     EXPECT_EQ(b.normal[centre], (V{0, 0, 1}));
     EXPECT_EQ(b.normalLength[centre], 1.0);
     EXPECT_EQ(b.centre[centre], (V{5, 4, 7}));
@@ -70,20 +62,17 @@ TEST_P(Buffers, RadiusOneCoversTwoPixels) {
 TEST_P(Buffers, RadiusTwoCoversEightPixels) {
     // row cy-2: (empty)   row cy-1: [cx-1][cx]   row cy: [cx-2..cx+1]   row cy+1: [cx-1][cx]
     SceneFixture f(10, 10);
-    TOrvane& scene = f.make(0);
-    place(scene, {{0xFFFFFF, 2, {5, 5, 0}}});
+    TOrvane& scene = f.make({{0xFFFFFF, 2, {5, 5, 0}}});
     EXPECT_EQ(covered(scene), (std::set<std::pair<int, int>>{
                                   {4, 4}, {5, 4}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {4, 6}, {5, 6}}));
-    EXPECT_EQ(scene.depthBuffer[5 * 10 + 5], 2) << "centre pixel at depth cz + r";
+    EXPECT_EQ(SceneView(scene).depthBuffer()[5 * 10 + 5], 2) << "centre pixel at depth cz + r";
     EXPECT_EQ(oracle::buffersOf(scene).normal[5 * 10 + 5], (V{0, 0, 2}));
 }
 
 TEST_P(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
     SceneFixture f(20, 20);
-    TOrvane& scene = f.make(0);
-    place(scene,
-          {{0x0000FF, 5, {10, 10, 0}}, {0x00FF00, 5, {10, 10, 0}}, {0xFF0000, 3, {14, 10, 4}}});
-    const auto& winner = scene.pixelMoon;
+    TOrvane& scene = f.make({{0x0000FF, 5, {10, 10, 0}}, {0x00FF00, 5, {10, 10, 0}}, {0xFF0000, 3, {14, 10, 4}}});
+    const auto& winner = SceneView(scene).pixelMoon();
     EXPECT_EQ(winner[10 * 20 + 8], 0) << "twin moon: the first keeps the pixel";
     // At (14,10) the third moon's depth is 4 + 3 = 7 against the first's 0 + 4 = 4.
     EXPECT_EQ(winner[10 * 20 + 14], 2);
@@ -95,20 +84,18 @@ TEST_P(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
 
 TEST_P(Buffers, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
     SceneFixture f(8, 8);
-    TOrvane& scene = f.make(0);
-    place(scene, {{0x808080, 3, {0, 7, 0}}});
+    TOrvane& scene = f.make({{0x808080, 3, {0, 7, 0}}});
     // Row 7 has h = 3: columns -3..2 of which 0..2 are inside; rows 8 and 9 fall outside.
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(oracle::buffersOf(scene).normal[7 * 8 + x].x, x);
-    EXPECT_EQ(scene.depthBuffer[7 * 8 + 3], INT_MIN);
+    EXPECT_EQ(SceneView(scene).depthBuffer()[7 * 8 + 3], INT_MIN);
     const auto b = oracle::buildBuffers(8, 8, oracle::moonsOf(scene));
-    EXPECT_EQ(scene.depthBuffer, b.depth);
+    EXPECT_EQ(SceneView(scene).depthBuffer(), b.depth);
 }
 
 TEST_P(Buffers, ZeroAndNegativeRadiiCoverNothing) {
     SceneFixture f(8, 8);
-    TOrvane& scene = f.make(0);
-    place(scene, {{0xFFFFFF, 0, {4, 4, 0}}, {0xFFFFFF, -3, {4, 4, 0}}});
+    TOrvane& scene = f.make({{0xFFFFFF, 0, {4, 4, 0}}, {0xFFFFFF, -3, {4, 4, 0}}});
     EXPECT_TRUE(covered(scene).empty());
 }
 
@@ -117,10 +104,10 @@ TEST_P(Buffers, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
     TOrvane& scene = f.make(40, 3);
     f.image.resize(30, 20);
     scene.layoutMoons();
-    EXPECT_EQ(scene.depthBuffer.size(), 600u);
-    EXPECT_EQ(scene.pixelMoon.size(), 600u);
+    EXPECT_EQ(SceneView(scene).depthBuffer().size(), 600u);
+    EXPECT_EQ(SceneView(scene).pixelMoon().size(), 600u);
     const auto b = oracle::buildBuffers(30, 20, oracle::moonsOf(scene));
-    EXPECT_EQ(scene.depthBuffer, b.depth);
+    EXPECT_EQ(SceneView(scene).depthBuffer(), b.depth);
     EXPECT_EQ(oracle::buffersOf(scene).normalLength, b.normalLength);
 }
 
@@ -128,7 +115,7 @@ TEST_P(Buffers, MatchTheOracleOnRandomLayouts) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         SceneFixture f(40 + static_cast<int>(seed) * 7, 30 + static_cast<int>(seed) * 5);
         TOrvane& scene = f.make(static_cast<int>(seed) * 3, seed);
-        const auto b = oracle::buildBuffers(scene.width, scene.height, oracle::moonsOf(scene));
+        const auto b = oracle::buildBuffers(SceneView(scene).width(), SceneView(scene).height(), oracle::moonsOf(scene));
         expectSameBuffers(oracle::buffersOf(scene), b, "seed " + std::to_string(seed));
     }
 }
@@ -138,7 +125,6 @@ TEST_P(Buffers, HugeMoonsSeenThroughASmallPictureMatchTheOracle) {
     // numbers, next to perfect squares at every outline step, where a root computed in lower
     // precision would be off by one.
     SceneFixture f(97, 61, 3);
-    TOrvane& scene = f.make(0);
     std::vector<TOrvane::COrvane> moons;
     RandSeed(5);
     for (int k = 0; k < 40; ++k) {
@@ -153,7 +139,7 @@ TEST_P(Buffers, HugeMoonsSeenThroughASmallPictureMatchTheOracle) {
                                      : V{97 + off - 40, along, Random(2000) - 1000};
         moons.push_back({0x010203 * (k + 1), r, centre});
     }
-    place(scene, moons);
+    TOrvane& scene = f.make(moons);
     const auto b = oracle::buildBuffers(97, 61, oracle::moonsOf(scene));
     expectSameBuffers(oracle::buffersOf(scene), b, "huge moons");
     EXPECT_GT(covered(scene).size(), 1000u);
@@ -164,8 +150,7 @@ TEST_P(Buffers, RowDepthsAreExactNextToLargeSquares) {
     // single-precision arithmetic rounds k^2 - 1 up to k^2 there. Every column of the row must
     // hold cz + the exact integer root of s - dx^2. Small k too, and every k around 2896, where
     // the loops stop trusting a single-precision root without a correction.
-    const auto drawRow =
-        GetParam() == InstructionSet::avx2 ? rebuild::drawRowAvx2 : rebuild::drawRowBaseline;
+    const auto drawRow = rowKernelsFor(GetParam()).drawRow;
     std::vector<std::int32_t> ks;
     for (std::int32_t k = 1; k <= 10000; k += k < 2850 || k > 2950 ? 7 : 1)
         ks.push_back(k);

@@ -14,7 +14,7 @@ TEST(Frame, SunPositionsAtFullHd) {
     const V expected[] = {{1910, 540, 0}, {1908, 540, 24}, {1905, 540, 49}};
     for (const V& position : expected) {
         scene.step();
-        EXPECT_EQ(scene.sunPosition, position);
+        EXPECT_EQ(SceneView(scene).sunPosition(), position);
     }
 }
 
@@ -24,8 +24,8 @@ TEST(Frame, SixtyFourthFrameTruncatesDepthTowardZero) {
     sunAngle = 0.0;
     for (int frame = 0; frame < 64; ++frame)
         scene.step();
-    EXPECT_EQ(scene.sunPosition.z, -4); // sin x 500 is about -4.2
-    EXPECT_EQ(scene.sunPosition.x, 10);
+    EXPECT_EQ(SceneView(scene).sunPosition().z, -4); // sin x 500 is about -4.2
+    EXPECT_EQ(SceneView(scene).sunPosition().x, 10);
 }
 
 TEST(Frame, OrbitSpansTheWidthAndStaysOnTheMiddleRow) {
@@ -35,11 +35,11 @@ TEST(Frame, OrbitSpansTheWidthAndStaysOnTheMiddleRow) {
     int lowest = 1 << 30, highest = -1;
     for (int frame = 0; frame < 130; ++frame) {
         scene.step();
-        lowest = std::min(lowest, scene.sunPosition.x);
-        highest = std::max(highest, scene.sunPosition.x);
-        ASSERT_EQ(scene.sunPosition.y, 540);
-        ASSERT_GE(scene.sunPosition.z, -500);
-        ASSERT_LE(scene.sunPosition.z, 500);
+        lowest = std::min(lowest, SceneView(scene).sunPosition().x);
+        highest = std::max(highest, SceneView(scene).sunPosition().x);
+        ASSERT_EQ(SceneView(scene).sunPosition().y, 540);
+        ASSERT_GE(SceneView(scene).sunPosition().z, -500);
+        ASSERT_LE(SceneView(scene).sunPosition().z, 500);
     }
     EXPECT_EQ(lowest, 10);
     EXPECT_EQ(highest, 1014);
@@ -55,7 +55,7 @@ TEST(Frame, LayoutDoesNotRestartTheOrbitAndScenesShareIt) {
     first.layoutMoons();
     first.step();
     EXPECT_DOUBLE_EQ(sunAngle, 0.05 + 0.05 + 0.05);
-    EXPECT_EQ(first.sunPosition, oracle::sunPositionAt(0.05 + 0.05, 200, 100));
+    EXPECT_EQ(SceneView(first).sunPosition(), oracle::sunPositionAt(0.05 + 0.05, 200, 100));
 }
 
 TEST(Frame, EveryFrameStartsBlackAndSunOnlyAddsItsMarker) {
@@ -81,13 +81,15 @@ TEST(Frame, EveryFrameStartsBlackAndSunOnlyAddsItsMarker) {
 }
 
 TEST(Frame, SceneDrawsOnlyWhenStepped) {
+    // The scene is given no timers: a layout leaves the picture black and asks for no repaint,
+    // and only step draws.
     SceneFixture f(50, 40);
     TOrvane& scene = f.make(10, 4);
-    const int before = f.image.invalidations;
-    f.platform.fireDueTimers(std::chrono::steady_clock::now() + std::chrono::hours(1));
-    EXPECT_EQ(f.image.invalidations, before) << "the scene has no clock of its own";
+    EXPECT_EQ(f.image.invalidations, 0);
+    EXPECT_EQ(std::count(f.image.pixels.begin(), f.image.pixels.end(), 0u),
+              static_cast<long>(f.image.pixels.size()));
     scene.step();
-    EXPECT_EQ(f.image.invalidations, before + 1);
+    EXPECT_EQ(f.image.invalidations, 1);
 }
 
 namespace {

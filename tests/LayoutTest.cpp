@@ -8,17 +8,17 @@ TEST(Layout, MoonsStayInTheirRanges) {
     SceneFixture f(640, 480);
     TOrvane& scene = f.make(5000, 11);
     int maxRadius = 0, minZ = 0, maxZ = 0;
-    for (const auto& moon : scene.moons) {
-        ASSERT_GE(moon->centre.x, 0);
-        ASSERT_LT(moon->centre.x, 640);
-        ASSERT_GE(moon->centre.y, 0);
-        ASSERT_LT(moon->centre.y, 480);
-        ASSERT_GE(moon->radius, 0);
-        ASSERT_GE(moon->colour, 0);
-        ASSERT_LE(moon->colour, 0xFFFFFF);
-        maxRadius = std::max(maxRadius, moon->radius);
-        minZ = std::min(minZ, moon->centre.z);
-        maxZ = std::max(maxZ, moon->centre.z);
+    for (const auto& moon : SceneView(scene).moons()) {
+        ASSERT_GE(moon.centre.x, 0);
+        ASSERT_LT(moon.centre.x, 640);
+        ASSERT_GE(moon.centre.y, 0);
+        ASSERT_LT(moon.centre.y, 480);
+        ASSERT_GE(moon.radius, 0);
+        ASSERT_GE(moon.colour, 0);
+        ASSERT_LE(moon.colour, 0xFFFFFF);
+        maxRadius = std::max(maxRadius, moon.radius);
+        minZ = std::min(minZ, moon.centre.z);
+        maxZ = std::max(maxZ, moon.centre.z);
     }
     EXPECT_EQ(maxRadius, 67); // m = 480 / 7 = 68
     EXPECT_EQ(minZ, -500);
@@ -29,12 +29,12 @@ TEST(Layout, ConsumesSevenDrawsAMoon) {
     for (int count : {0, 1, 13}) {
         SceneFixture f(64, 48);
         TOrvane& scene = f.make(count, 5);
-        scene.sunPosition = {1, 2, 3};
+        SceneView(scene).sunPosition() = {1, 2, 3};
         const auto before = RandomCallCount();
         scene.layoutMoons();
         EXPECT_EQ(RandomCallCount() - before, 7u * count);
-        EXPECT_EQ(scene.sunPosition, (TOrvane::CVector3D{32, 24, 0})) << "the sun goes back";
-        EXPECT_EQ(scene.depthBuffer.size(), 64u * 48u);
+        EXPECT_EQ(SceneView(scene).sunPosition(), (TOrvane::CVector3D{32, 24, 0})) << "the sun goes back";
+        EXPECT_EQ(SceneView(scene).depthBuffer().size(), 64u * 48u);
     }
 }
 
@@ -45,17 +45,17 @@ TEST(Layout, DrawOrderIsFixedBySeed) {
     RandSeed(77);
     const int z = Random(1000) - 500, y = Random(480), x = Random(640), r = Random(68);
     const int red = Random(256), green = Random(256), blue = Random(256);
-    EXPECT_EQ(scene.moons[0]->centre, (TOrvane::CVector3D{x, y, z}));
-    EXPECT_EQ(scene.moons[0]->radius, r);
-    EXPECT_EQ(scene.moons[0]->colour, red << 16 | green << 8 | blue);
+    EXPECT_EQ(SceneView(scene).moons()[0].centre, (TOrvane::CVector3D{x, y, z}));
+    EXPECT_EQ(SceneView(scene).moons()[0].radius, r);
+    EXPECT_EQ(SceneView(scene).moons()[0].colour, red << 16 | green << 8 | blue);
 }
 
 TEST(Layout, ConsecutiveLayoutsDiffer) {
     SceneFixture f(640, 480);
     TOrvane& scene = f.make(10, 3);
-    const auto first = scene.moons[0]->centre;
+    const auto first = SceneView(scene).moons()[0].centre;
     scene.layoutMoons();
-    EXPECT_NE(scene.moons[0]->centre, first);
+    EXPECT_NE(SceneView(scene).moons()[0].centre, first);
 }
 
 TEST(Layout, SetMoonCountMakesEveryMoonAfresh) {
@@ -64,8 +64,8 @@ TEST(Layout, SetMoonCountMakesEveryMoonAfresh) {
     for (int count : {100, 1, 250}) {
         scene.setMoonCount(count);
         ASSERT_EQ(scene.getMoonCount(), count);
-        for (const auto& moon : scene.moons)
-            ASSERT_EQ(moon->centre, TOrvane::CVector3D{}) << "a new moon, not a kept one";
+        for (const auto& moon : SceneView(scene).moons())
+            ASSERT_EQ(moon.centre, TOrvane::CVector3D{}) << "a new moon, not a kept one";
         scene.layoutMoons();
     }
 }
@@ -93,11 +93,11 @@ TEST(Layout, DamagedCountsAreBounded) {
 TEST(Layout, ZeroSizedPictureGivesRadiusZero) {
     SceneFixture f(0, 0);
     TOrvane& scene = f.make(20, 2);
-    for (const auto& moon : scene.moons) {
-        EXPECT_EQ(moon->radius, 0);
-        EXPECT_EQ(moon->centre.x, 0);
+    for (const auto& moon : SceneView(scene).moons()) {
+        EXPECT_EQ(moon.radius, 0);
+        EXPECT_EQ(moon.centre.x, 0);
     }
-    EXPECT_TRUE(scene.depthBuffer.empty());
+    EXPECT_TRUE(SceneView(scene).depthBuffer().empty());
     scene.step();
 }
 
@@ -106,14 +106,14 @@ TEST(Layout, ResizeLaysOutForTheNewSize) {
     TOrvane& scene = f.make(50, 8);
     f.image.resize(200, 100);
     scene.layoutMoons();
-    EXPECT_EQ(scene.width, 200);
-    EXPECT_EQ(scene.height, 100);
+    EXPECT_EQ(SceneView(scene).width(), 200);
+    EXPECT_EQ(SceneView(scene).height(), 100);
     EXPECT_EQ(f.image.pictureWidth(), 200);
     EXPECT_EQ(f.image.pictureHeight(), 100);
-    for (const auto& moon : scene.moons) {
-        EXPECT_LT(moon->centre.x, 200);
-        EXPECT_LT(moon->centre.y, 100);
-        EXPECT_LT(moon->radius, 100 / 7);
+    for (const auto& moon : SceneView(scene).moons()) {
+        EXPECT_LT(moon.centre.x, 200);
+        EXPECT_LT(moon.centre.y, 100);
+        EXPECT_LT(moon.radius, 100 / 7);
     }
 }
 
@@ -141,7 +141,7 @@ TEST(Layout, EverySizeChangeLeavesABlackPictureAndBuffersOfTheNewLayout) {
         for (std::uint32_t pixel : f.image.pixels)
             ASSERT_EQ(pixel, 0u) << w << "x" << h;
         const auto b = oracle::buildBuffers(w, h, oracle::moonsOf(scene));
-        ASSERT_EQ(scene.pixelMoon.size(), b.depth.size());
+        ASSERT_EQ(SceneView(scene).pixelMoon().size(), b.depth.size());
         expectSameBuffers(oracle::buffersOf(scene), b, std::to_string(w) + "x" + std::to_string(h));
     }
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "scene/SceneView.h"
 #include "scene/SineCosine.h"
 
 namespace oracle {
@@ -46,8 +47,14 @@ Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {
 }
 
 Buffers buffersOf(const TOrvane& scene) {
-    const std::size_t n = scene.depthBuffer.size();
-    Buffers b{scene.depthBuffer,
+    const SceneView view(scene);
+    return buffersOf(view.depthBuffer(), view.pixelMoon(), view.moons(), view.width());
+}
+
+Buffers buffersOf(const PixelBuffer<std::int32_t>& depth, const PixelBuffer<std::uint16_t>& winner,
+                  const std::vector<Moon>& moons, int width) {
+    const std::size_t n = depth.size();
+    Buffers b{depth,
               PixelBuffer<Vector>(n, Vector{}),
               PixelBuffer<Vector>(n, Vector{}),
               PixelBuffer<double>(n, 1.0),
@@ -57,8 +64,8 @@ Buffers buffersOf(const TOrvane& scene) {
     for (std::size_t i = 0; i < n; ++i) {
         if (b.depth.at(i) == INT_MIN)
             continue;
-        const Moon& moon = *scene.moons.at(scene.pixelMoon.at(i));
-        const int x = static_cast<int>(i % scene.width), y = static_cast<int>(i / scene.width);
+        const Moon& moon = moons.at(winner.at(i));
+        const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
         const int dx = x - moon.centre.x, dy = y - moon.centre.y,
                   dz = b.depth.at(i) - moon.centre.z;
         b.centre.at(i) = moon.centre;
@@ -178,8 +185,8 @@ Picture frame(const Buffers& buffers, int width, int height, double angle, bool 
 
 std::vector<Moon> moonsOf(const TOrvane& scene) {
     std::vector<Moon> moons;
-    for (const auto& moon : scene.moons)
-        moons.push_back(*moon);
+    for (const auto& moon : SceneView(scene).moons())
+        moons.push_back(moon);
     return moons;
 }
 

@@ -26,7 +26,9 @@ struct Buffers {
 std::int32_t integerRoot(std::int64_t n);
 
 Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons);
-// The seven buffers that a scene's per-pixel record (depth and winning moon) stands for.
+// The seven buffers that a per-pixel record (depth and winning moon) stands for.
+Buffers buffersOf(const PixelBuffer<std::int32_t>& depth, const PixelBuffer<std::uint16_t>& winner,
+                  const std::vector<Moon>& moons, int width);
 Buffers buffersOf(const TOrvane& scene);
 Vector sunPositionAt(double angle, int width, int height);
 // A black picture with every covered pixel lit from the sun.

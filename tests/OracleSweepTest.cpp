@@ -15,7 +15,7 @@ void expectFramesMatch(const Sweep& s, const std::vector<double>& angles) {
     SceneFixture f(s.width, s.height, s.workers);
     TOrvane& scene = f.make(s.moons, s.seed);
     const auto buffers = oracle::buildBuffers(s.width, s.height, oracle::moonsOf(scene));
-    ASSERT_EQ(scene.depthBuffer, buffers.depth);
+    ASSERT_EQ(SceneView(scene).depthBuffer(), buffers.depth);
     for (double angle : angles) {
         sunAngle = angle;
         scene.step();
@@ -60,14 +60,13 @@ TEST_P(OracleSweep, HugeMoonsThroughASmallPicture) {
     // Radii up to the largest that a scene file allows: normals whose squared lengths pass 2^24,
     // where single precision no longer holds every integer.
     SceneFixture f(97, 61, 3);
-    TOrvane& scene = f.make(0);
     RandSeed(8);
-    scene.setMoonCount(12);
-    for (auto& moon : scene.moons) {
+    std::vector<TOrvane::COrvane> moons(12);
+    for (auto& moon : moons) {
         const int r = 3000 + Random(7001);
-        *moon = {Random(0x1000000), r, {Random(97), Random(61), -r + Random(200)}};
+        moon = {Random(0x1000000), r, {Random(97), Random(61), -r + Random(200)}};
     }
-    scene.buildBuffers();
+    TOrvane& scene = f.make(moons);
     const auto buffers = oracle::buildBuffers(97, 61, oracle::moonsOf(scene));
     for (double angle : {0.0, 1.3, 2.2, 4.0}) {
         sunAngle = angle;

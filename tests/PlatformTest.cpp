@@ -85,7 +85,11 @@ TEST(BandWorkers, EveryBandOnceAPassOnItsOwnThreadAndAFailingBandEndsOnlyItself)
     for (int pass = 0; pass < 200; ++pass) {
         std::atomic<int> runs[3] = {};
         unsigned short precision[3] = {};
-        workers.run([&](int band) {
+        workers.run(0, 10, [&](const BandWorkers::Band& b) {
+            const int band = b.index;
+            const int rows[3][2] = {{0, 3}, {3, 6}, {6, 10}};
+            if (b.from != rows[band][0] || b.to != rows[band][1])
+                runs[band] += 1000; // the rows split otherwise than in order, without gaps
             ++runs[band];
             precision[band] = x87ControlWord();
             if (pass == 0)
@@ -105,12 +109,32 @@ TEST(BandWorkers, EveryBandOnceAPassOnItsOwnThreadAndAFailingBandEndsOnlyItself)
     EXPECT_NE(threadOf[0], std::this_thread::get_id());
 }
 
+TEST(BandWorkers, BandsCoverEveryRowOnceInOrder) {
+    struct Case {
+        int first, end, workers;
+        std::vector<std::pair<int, int>> bands;
+    };
+    const Case cases[] = {
+        {0, 10, 4, {{0, 2}, {2, 5}, {5, 7}, {7, 10}}},
+        {0, 2, 4, {{0, 0}, {0, 1}, {1, 1}, {1, 2}}},
+        {1, 599, 4, {{1, 150}, {150, 300}, {300, 449}, {449, 599}}}, // a 600-row interior
+    };
+    for (const auto& c : cases) {
+        BandWorkers workers(c.workers);
+        for (int i = 0; i < c.workers; ++i) {
+            const auto band = workers.band(i, c.first, c.end);
+            EXPECT_EQ(std::make_pair(band.from, band.to), c.bands[i])
+                << c.first << " to " << c.end << ", band " << i;
+        }
+    }
+}
+
 TEST(BandWorkers, MadeAndDroppedAtOnceOrAfterAPass) {
     // Workers that have not yet begun when their team ends must end cleanly all the same.
     for (int k = 0; k < 200; ++k) {
         BandWorkers workers(1 + k % 4);
         if (k % 2)
-            workers.run([](int) {});
+            workers.run(0, 5, [](const BandWorkers::Band&) {});
     }
     EXPECT_EQ(BandWorkers(0).count(), 1) << "at least one worker";
 }
@@ -161,19 +185,4 @@ TEST(StandardFiles, FileExistsFollowsLinksAndSkipsFolders) {
     std::filesystem::create_symlink(folder.file("gone"), folder.file("dangling"));
     EXPECT_TRUE(standardFiles::fileExists(folder.file("link")));
     EXPECT_FALSE(standardFiles::fileExists(folder.file("dangling")));
-}
-
-// The renderer's and the tests' platform knows no executable and no user: a scene on it finds
-// no settings file anywhere, not beside the running program, not in the user's folder, not at
-// the root that the folder of an empty path would give.
-TEST(HeadlessPlatform, KnowsNoSettings) {
-    HeadlessPlatform platform;
-    platform.processors = 1;
-    EXPECT_EQ(platform.executablePath(), "");
-    EXPECT_EQ(platform.readUserString(settingsFile::registryKey, settingsFile::fileName), "");
-    HeadlessImage image(8, 8);
-    TOrvane scene(&image, platform);
-    EXPECT_EQ(scene.settingsPath, "");
-    EXPECT_EQ(scene.getMoonCount(), TOrvane::defaultMoonCount);
-    EXPECT_TRUE(scene.getShowSun());
 }

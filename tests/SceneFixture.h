@@ -1,6 +1,5 @@
 #pragma once
-// A scene on an in-memory picture, cut off from the user's settings: no registry stand-in, and
-// an executable "in" a fresh empty folder, so the scene starts from the defaults.
+// A scene on an in-memory picture, with the default settings kept in memory: no file is read.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,9 +14,11 @@
 #include "platform/InstructionSets.h"
 #include "platform/Random.h"
 #include "platform/headless/HeadlessImage.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "scene/SettingsFile.h"
+#include "TestPlatform.h"
+#include "scene/SceneDescription.h"
+#include "scene/SceneView.h"
 #include "scene/TOrvane.h"
+#include "settings/SettingsFile.h"
 
 // A folder of its own for one test, removed afterwards.
 class TemporaryFolder {
@@ -46,22 +47,21 @@ inline InstructionSet& testInstructions() {
     return set;
 }
 
-inline void isolate(HeadlessPlatform& platform, const TemporaryFolder& folder, int processors) {
-    platform.instructions = testInstructions();
-    // An empty value where a desktop platform would read the user's own.
-    platform.userStrings[{settingsFile::registryKey, settingsFile::fileName}] = "";
-    platform.exePath = folder.file("orvane");
-    platform.processors = processors;
+// The platform of a test's windows: an executable "in" a fresh empty folder and an empty per-user
+// value, so that their settings start from the defaults, and the test's processors.
+inline void isolate(TestPlatform& platform, const TemporaryFolder& folder, int processors) {
+    platform.processors = SystemProcessors(processors, testInstructions());
+    platform.userValues.values[{settingsFile::registryKey, settingsFile::fileName}] = "";
+    platform.files = PortableFiles(folder.file("orvane"));
 }
 
 struct SceneFixture {
-    explicit SceneFixture(int width, int height, int processors = 2) : image(width, height) {
-        isolate(platform, folder, processors);
-    }
+    explicit SceneFixture(int width, int height, int processors = 2)
+        : image(width, height), processors(processors, testInstructions()) {}
 
     // Makes the scene; lays out `moons` moons from `seed` when a count is given.
     TOrvane& make(int moons = -1, std::uint64_t seed = 1) {
-        scene = std::make_unique<TOrvane>(&image, platform);
+        scene = std::make_unique<TOrvane>(&image, processors, settings);
         if (moons >= 0) {
             RandSeed(seed);
             scene->setMoonCount(moons);
@@ -70,11 +70,20 @@ struct SceneFixture {
         return *scene;
     }
 
+    // Makes the scene of these moons, in this order, with the sun shown or not.
+    TOrvane& make(const std::vector<TOrvane::COrvane>& moons, bool showSun = true) {
+        scene = std::make_unique<TOrvane>(
+            &image, processors,
+            SceneDescription{image.width(), image.height(), showSun, moons});
+        return *scene;
+    }
+
+    SceneView view() const { return SceneView(*scene); }
     std::uint32_t pixel(int x, int y) { return image.scanLine(y)[x]; }
 
-    TemporaryFolder folder;
-    HeadlessPlatform platform;
     HeadlessImage image;
+    SystemProcessors processors;
+    FixedSettings settings;
     std::unique_ptr<TOrvane> scene;
 };
 

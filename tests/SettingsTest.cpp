@@ -4,32 +4,42 @@
 #include <fstream>
 
 #include "SceneFixture.h"
-#include "scene/SettingsFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const std::pair<std::string, std::string> registryValue{"\\Control Panel\\Desktop", "Orvane.ini"};
 
-// The executable's folder, as the scene may be told it is writable or not.
-class Platform : public HeadlessPlatform {
+// The real file system, with an executable whose folder a test may close to the user.
+class ClosableFiles : public PortableFiles {
 public:
+    using PortableFiles::PortableFiles;
     bool folderWritable(const std::string& folder) const override {
-        return writable && HeadlessPlatform::folderWritable(folder);
+        return writable && PortableFiles::folderWritable(folder);
     }
     bool writable = true;
 };
 
+// A scene whose settings store finds its file as a program in a fresh folder would.
 struct SettingsFixture {
-    SettingsFixture() : image(20, 20) { isolate(platform, folder, 1); }
+    SettingsFixture() : files(folder.file("orvane")), processors(1), image(20, 20) {
+        userValues.values[registryValue] = "";
+    }
     TOrvane& make() {
-        scene = std::make_unique<TOrvane>(&image, platform);
+        scene.reset();
+        store = std::make_unique<SettingsFileStore>(files, userValues);
+        scene = std::make_unique<TOrvane>(&image, processors, *store);
         return *scene;
     }
     std::string besideExecutable() const { return folder.file("Orvane.ini"); }
     TemporaryFolder folder;
-    Platform platform;
+    ClosableFiles files;
+    FakeUserValues userValues;
+    SystemProcessors processors;
     HeadlessImage image;
+    std::unique_ptr<SettingsFileStore> store;
     std::unique_ptr<TOrvane> scene;
 };
 } // namespace
@@ -100,9 +110,9 @@ TEST(Settings, RegistryValueCountsOnlyWhenItsFileExists) {
         const std::string named = f.folder.file("elsewhere.bin");
         writeBytes(named, std::string("\x09\x00\x00\x00\x00", 5));
         writeBytes(f.besideExecutable(), std::string("\x02\x00\x00\x00\x01", 5));
-        f.platform.userStrings[registryValue] = named;
+        f.userValues.values[registryValue] = named;
         TOrvane& scene = f.make();
-        EXPECT_EQ(scene.settingsPath, named);
+        EXPECT_EQ(f.store->path(), named);
         EXPECT_EQ(scene.getMoonCount(), 9);
         scene.setMoonCount(4);
         scene.saveSettings();
@@ -112,9 +122,9 @@ TEST(Settings, RegistryValueCountsOnlyWhenItsFileExists) {
     {
         SettingsFixture f;
         const std::string named = f.folder.file("missing.bin");
-        f.platform.userStrings[registryValue] = named;
+        f.userValues.values[registryValue] = named;
         TOrvane& scene = f.make();
-        EXPECT_EQ(scene.settingsPath, f.besideExecutable());
+        EXPECT_EQ(f.store->path(), f.besideExecutable());
         scene.saveSettings();
         EXPECT_FALSE(fs::exists(named)) << "the named file is never created";
         EXPECT_TRUE(fs::exists(f.besideExecutable()));
@@ -125,25 +135,25 @@ TEST(Settings, InstalledCopySavesToANewUsersOwnFolder) {
     // The executable's folder cannot be written, and the user's settings folder does not exist
     // yet: the first save creates it, and names the file in the per-user value.
     SettingsFixture f;
-    f.platform.writable = false;
+    f.files.writable = false;
     const fs::path userFolder = f.folder.path / "home" / ".config" / "orvane";
-    f.platform.userFolder = userFolder.string();
+    f.userValues.folder = userFolder.string();
     const std::string perUser = (userFolder / "Orvane.ini").string();
     TOrvane& scene = f.make();
-    EXPECT_EQ(scene.settingsPath, perUser);
+    EXPECT_EQ(f.store->path(), perUser);
     EXPECT_EQ(scene.getMoonCount(), 100);
     scene.setMoonCount(12);
     scene.saveSettings();
     EXPECT_EQ(readBytes(perUser), std::string("\x0C\x00\x00\x00\x01", 5));
     EXPECT_FALSE(fs::exists(f.besideExecutable()));
-    EXPECT_EQ(f.platform.userStrings[registryValue], perUser);
+    EXPECT_EQ(f.userValues.values[registryValue], perUser);
     EXPECT_EQ(f.make().getMoonCount(), 12) << "the next start reads it";
 }
 
 TEST(Settings, FileBesideAnInstalledCopyGivesTheDefaultsUntilTheFirstSave) {
     SettingsFixture f;
-    f.platform.writable = false;
-    f.platform.userFolder = f.folder.file("config");
+    f.files.writable = false;
+    f.userValues.folder = f.folder.file("config");
     const std::string perUser = (f.folder.path / "config" / "Orvane.ini").string();
     const std::string systemWide = std::string("\x0B\x00\x00\x00\x00", 5);
     writeBytes(f.besideExecutable(), systemWide);
@@ -161,13 +171,13 @@ TEST(Settings, WritableFolderKeepsTheFileBesideTheExecutable) {
     // A copy in a folder of the user's own keeps its settings beside itself, even when a
     // per-user folder is known.
     SettingsFixture f;
-    f.platform.userFolder = f.folder.file("config");
+    f.userValues.folder = f.folder.file("config");
     TOrvane& scene = f.make();
-    EXPECT_EQ(scene.settingsPath, f.besideExecutable());
+    EXPECT_EQ(f.store->path(), f.besideExecutable());
     scene.saveSettings();
     EXPECT_TRUE(fs::exists(f.besideExecutable()));
     EXPECT_FALSE(fs::exists(f.folder.file("config")));
-    EXPECT_EQ(f.platform.userStrings[registryValue], "") << "nothing to name";
+    EXPECT_EQ(f.userValues.values[registryValue], "") << "nothing to name";
 }
 
 TEST(Settings, SaveReplacesReadOnlyFilesKeepsThemReadOnlyAndLeavesNoTemporaries) {
@@ -189,10 +199,10 @@ TEST(Settings, SaveReplacesReadOnlyFilesKeepsThemReadOnlyAndLeavesNoTemporaries)
 
 TEST(Settings, FailedSaveRaisesNamesTheFileAndKeepsTheOldOne) {
     SettingsFixture f;
-    TOrvane& scene = f.make();
     // A folder where the file should be: the rename fails, and what was there stays.
     fs::create_directories(f.besideExecutable());
-    scene.settingsPath = f.besideExecutable();
+    TOrvane& scene = f.make();
+    ASSERT_EQ(f.store->path(), f.besideExecutable());
     try {
         scene.saveSettings();
         FAIL() << "the save should have failed";
@@ -206,8 +216,10 @@ TEST(Settings, FailedSaveRaisesNamesTheFileAndKeepsTheOldOne) {
     EXPECT_EQ(entries, 1) << "no temporary file is left behind";
     // A folder that cannot be made, where a file stands in the way.
     writeBytes(f.folder.file("a-file"), "");
-    scene.settingsPath = f.folder.file("a-file/Orvane.ini");
-    EXPECT_THROW(scene.saveSettings(), std::runtime_error);
+    f.files = ClosableFiles(f.folder.file("a-file/orvane"));
+    TOrvane& blocked = f.make();
+    ASSERT_EQ(f.store->path(), f.folder.file("a-file/Orvane.ini"));
+    EXPECT_THROW(blocked.saveSettings(), std::runtime_error);
 }
 
 TEST(Settings, FolderOfAPath) {
@@ -226,13 +238,24 @@ TEST(Settings, FolderOfAPath) {
 }
 
 TEST(Settings, ExecutableInADriveRootGetsOneBackslash) {
-    class WindowsLike : public HeadlessPlatform {
+    class WindowsLike : public PortableFiles {
     public:
+        using PortableFiles::PortableFiles;
         char pathSeparator() const override { return '\\'; }
         bool fileExists(const std::string&) const override { return false; }
-    } platform;
-    platform.exePath = "C:\\Orvane.scr";
-    HeadlessImage image(10, 10);
-    TOrvane scene(&image, platform);
-    EXPECT_EQ(scene.settingsPath, "C:\\Orvane.ini");
+    } files("C:\\Orvane.scr");
+    FakeUserValues userValues;
+    EXPECT_EQ(SettingsFileStore(files, userValues).path(), "C:\\Orvane.ini");
+}
+
+// A program that knows no executable and no per-user value (the tests' own) finds no settings
+// file anywhere, not beside itself, not in the user's folder, not at the root that the folder
+// of an empty path would give: it gets the defaults.
+TEST(Settings, AProgramWithoutAFileFindsNoSettings) {
+    PortableFiles files;
+    FakeUserValues userValues;
+    SettingsFileStore store(files, userValues);
+    EXPECT_EQ(store.path(), "");
+    EXPECT_EQ(store.load().moonCount, TOrvane::defaultMoonCount);
+    EXPECT_TRUE(store.load().showSun);
 }

@@ -19,37 +19,47 @@ std::vector<std::pair<int, int>> yellowPixels(HeadlessImage& image) {
 const std::vector<std::pair<int, int>> crossAt55 = {{5, 4}, {4, 5}, {5, 5}, {6, 5}, {5, 6}};
 } // namespace
 
+// On an 11x11 picture these orbit angles put the sun at (5, 5), nearly as near as it comes and
+// nearly as far.
+constexpr double nearSun = 1.6;  // (5, 5, 499)
+constexpr double farSun = 4.7;   // (5, 5, -499)
+constexpr std::int32_t blue = 0x0000FF;
+
 TEST(SunMarker, DepthAtTheSunsPixelDecides) {
+    // A moon of radius 1 at (5, 5, z) covers (4, 5) at depth z and (5, 5) at depth z + 1.
     struct Case {
         const char* what;
-        std::int32_t depth;
+        std::vector<TOrvane::COrvane> moons;
         bool drawn;
     };
     const Case cases[] = {
-        {"uncovered: drawn whatever the sun's depth", INT_MIN, true},
-        {"moon one less deep than the sun: drawn over it", 41, true},
-        {"moon at the sun's depth hides it", 42, false},
-        {"moon in front hides it", 300, false},
+        {"uncovered: drawn whatever the sun's depth", {}, true},
+        {"moon one less deep than the sun: drawn over it", {{blue, 1, {5, 5, 497}}}, true},
+        {"moon at the sun's depth hides it", {{blue, 1, {5, 5, 498}}}, false},
+        {"moon in front hides it", {{blue, 1, {5, 5, 799}}}, false},
     };
     for (const Case& c : cases) {
         SceneFixture f(11, 11);
-        TOrvane& scene = f.make(0);
-        scene.depthBuffer[5 * 11 + 5] = c.depth;
-        scene.sunPosition = {5, 5, 42};
-        scene.drawSun();
+        TOrvane& scene = f.make(c.moons);
+        sunAngle = nearSun;
+        scene.step();
+        ASSERT_EQ(f.view().sunPosition(), (TOrvane::CVector3D{5, 5, 499}));
         const std::vector<std::pair<int, int>> nothing;
         EXPECT_EQ(yellowPixels(f.image), c.drawn ? crossAt55 : nothing) << c.what;
     }
 }
 
 TEST(SunMarker, OnlyTheCentreIsTestedSoArmsCrossNearerMoons) {
+    // Moons of radius 1 over each arm of the cross, in front of the sun, none over its centre.
     SceneFixture f(11, 11);
-    TOrvane& scene = f.make(0);
-    for (auto [x, y] : crossAt55)
-        scene.depthBuffer[y * 11 + x] = 400;
-    scene.depthBuffer[5 * 11 + 5] = INT_MIN;
-    scene.sunPosition = {5, 5, -400};
-    scene.drawSun();
+    TOrvane& scene = f.make({{blue, 1, {6, 4, 400}},
+                             {blue, 1, {4, 5, 400}},
+                             {blue, 1, {7, 5, 400}},
+                             {blue, 1, {6, 6, 400}}});
+    ASSERT_EQ(f.view().depthBuffer()[5 * 11 + 5], INT_MIN);
+    sunAngle = farSun;
+    scene.step();
+    ASSERT_EQ(f.view().sunPosition(), (TOrvane::CVector3D{5, 5, -499}));
     EXPECT_EQ(yellowPixels(f.image), crossAt55);
 }
 

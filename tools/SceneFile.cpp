@@ -358,10 +358,3 @@ std::string sceneToJson(const SceneDescription& scene) {
     }
     return text + (scene.moons.empty() ? "]}\n" : "\n ]}\n");
 }
-
-SceneDescription describeScene(const TOrvane& scene) {
-    SceneDescription description{scene.width, scene.height, scene.showSun, {}};
-    for (const auto& moon : scene.moons)
-        description.moons.push_back(*moon);
-    return description;
-}

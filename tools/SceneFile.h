@@ -6,17 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "../scene/TOrvane.h"
+#include "../scene/SceneDescription.h"
 
-// A scene as JSON, which the renderer reads with --scene and writes with --dump-scene:
+// A scene description as JSON, which the renderer reads with --scene and writes with --dump-scene:
 //   {"width": 640, "height": 480, "showSun": true,
 //    "moons": [{"colour": 16711680, "radius": 30, "centre": [100, 80, -40]}]}
-struct SceneDescription {
-    int width = 0;
-    int height = 0;
-    bool showSun = true;
-    std::vector<TOrvane::COrvane> moons;
-};
 
 // Content that is not a valid scene; the message gives the place in the file.
 struct SceneFileError : std::runtime_error {
@@ -46,5 +40,3 @@ SceneDescription parseScene(std::string_view text);
 SceneDescription readSceneFile(const std::string& path);
 
 std::string sceneToJson(const SceneDescription& scene);
-
-SceneDescription describeScene(const TOrvane& scene);

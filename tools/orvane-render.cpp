@@ -11,7 +11,7 @@
 #include "../platform/Random.h"
 #include "../platform/StandardFiles.h"
 #include "../platform/headless/HeadlessImage.h"
-#include "../platform/headless/HeadlessPlatform.h"
+#include "../scene/SceneView.h"
 #include "ImageFiles.h"
 #include "OutputPattern.h"
 #include "RenderOptions.h"
@@ -56,36 +56,36 @@ int render(const RenderOptions& options) {
         }
     }
 
-    HeadlessPlatform platform; // no settings: a render depends on its arguments alone
-    if (options.threads)
-        platform.processors = *options.threads;
-    // A scene lays its moons out as it is made. With moons drawn from a seed, the layout that
-    // counts comes after the seed is set, so the scene is made on an empty picture first: its
-    // first layout then costs nothing, and the buffers are sized once.
-    HeadlessImage image(given ? given->width : 0, given ? given->height : 0);
-    TOrvane scene(&image, platform);
-    image.resize(given ? given->width : options.width, given ? given->height : options.height);
-
+    SystemProcessors processors =
+        options.threads ? SystemProcessors(*options.threads) : SystemProcessors();
+    std::unique_ptr<TOrvane> made;
+    std::unique_ptr<HeadlessImage> image;
     if (given) {
         // The moons as given, in file order: no layout, so no random numbers.
-        scene.setMoonCount(static_cast<std::int32_t>(given->moons.size()));
-        for (std::size_t i = 0; i < given->moons.size(); ++i)
-            *scene.moons[i] = given->moons[i];
-        scene.buildBuffers();
-        scene.setShowSun(given->showSun && !options.noSun);
+        given->showSun = given->showSun && !options.noSun;
+        image = std::make_unique<HeadlessImage>(given->width, given->height);
+        made = std::make_unique<TOrvane>(image.get(), processors, *given);
     } else {
+        // No settings file: a render depends on its arguments alone. A scene lays its moons out
+        // as it is made, and the layout that counts comes after the seed is set, so the scene
+        // is made on an empty picture first: its first layout then costs nothing, and the
+        // record is sized once.
+        FixedSettings settings({options.moons, !options.noSun});
+        image = std::make_unique<HeadlessImage>(0, 0);
+        made = std::make_unique<TOrvane>(image.get(), processors, settings);
+        image->resize(options.width, options.height);
         const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(
             std::chrono::system_clock::now().time_since_epoch().count()));
         if (!options.seed) // a note for whoever watches: a closed output is no reason to stop
             std::cout << "seed " << seed << " (repeat with --seed " << seed << ")" << std::endl;
         RandSeed(seed);
-        scene.setMoonCount(options.moons);
-        scene.layoutMoons();
-        scene.setShowSun(!options.noSun);
+        made->layoutMoons();
     }
+    TOrvane& scene = *made;
+    const SceneView view(scene);
     if (options.dumpScene)
         writeFile(*options.dumpScene, [&] {
-            const std::string json = sceneToJson(describeScene(scene));
+            const std::string json = sceneToJson(view.describe());
             return std::vector<std::uint8_t>(json.begin(), json.end());
         }());
 
@@ -94,7 +94,7 @@ int render(const RenderOptions& options) {
         scene.step();
         if (out.numbered() || frame + 1 == options.frames)
             writeFile(out.nameFor(frame),
-                      encodeImage(format, image.scanLine(0), scene.width, scene.height));
+                      encodeImage(format, image->scanLine(0), view.width(), view.height()));
         if (progress)
             showProgress(frame + 1, options.frames);
     }

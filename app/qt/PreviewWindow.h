@@ -48,5 +48,5 @@ private:
     QtImage* picture;
     unsigned long watchedHost = 0;
     TForm2 behaviour;
-    X11Visibility sight{*this, behaviour.clock, [this] { checkHost(); }};
+    X11Visibility sight{*this, behaviour.running.clock, [this] { checkHost(); }};
 };

@@ -67,10 +67,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle);
     const ErrorReporter report = errorBox();
-    QtPlatform platform;
+    QtPlatform system;
     guarded(report, [&] {
         quitOnTerminationSignals();
-        const auto window = makeWindow(command, platform, report);
+        const auto window = makeWindow(command, system.platform, report);
         if (terminationRequested())
             return; // it closed while it was being made, or a signal came
         window->show();

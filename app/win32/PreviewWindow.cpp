@@ -14,7 +14,7 @@ PreviewWindow::PreviewWindow(Platform& platform, std::string hostArgument, Error
     : system(platform), report(std::move(report)), behaviour(*this, std::move(hostArgument)) {
     registerWindowClass(className, &ownedWindowProcedure<PreviewWindow>,
                         LoadCursorW(nullptr, IDC_ARROW));
-    behaviour.clock.setLook([this] { lookAtHost(); });
+    behaviour.running.clock.setLook([this] { lookAtHost(); });
     // Made on its own at its design size; FormCreate moves it into its host.
     CreateWindowExW(0, className, L"Orvane", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
                     TForm2::designWidth, TForm2::designHeight, nullptr, nullptr,
@@ -47,7 +47,7 @@ void PreviewWindow::lookAtHost() {
         return;
     }
     // Hidden: this window or one above it lacks the visible style. Minimised: the top window.
-    behaviour.clock.setVisible(IsWindowVisible(handle) && !IsIconic(GetAncestor(host, GA_ROOT)));
+    behaviour.running.clock.setVisible(IsWindowVisible(handle) && !IsIconic(GetAncestor(host, GA_ROOT)));
 }
 
 std::pair<int, int> PreviewWindow::hostSize(long long number) {
@@ -82,7 +82,7 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         paintPicture(handle, picture);
         // A host shown or restored again has the preview painted: draw again at once rather
         // than at the next look.
-        if (!behaviour.clock.ticking())
+        if (!behaviour.running.clock.ticking())
             lookAtHost();
         return 0;
     default:

@@ -41,7 +41,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::vector<std::string> arguments = commandLineArguments();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    Win32Platform platform;
+    Win32Platform system;
+    Platform& platform = system.platform;
     const ErrorReporter report = errorBox();
     guarded(report, [&] {
         switch (chooseMode(arguments)) {

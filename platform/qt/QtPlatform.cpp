@@ -34,6 +34,6 @@ private:
 };
 } // namespace
 
-std::unique_ptr<Timer> QtPlatform::createTimer(TimerInterval interval, TimerCallback onTick) {
+std::unique_ptr<Timer> QtTimers::createTimer(TimerInterval interval, TimerCallback onTick) {
     return std::make_unique<QtTimer>(interval, std::move(onTick));
 }

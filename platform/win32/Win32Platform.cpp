@@ -9,7 +9,6 @@
 
 #include "WideText.h"
 #include "platform/StandardFiles.h"
-#include "platform/TThread.h"
 
 namespace {
 [[noreturn]] void fail(const std::string& what, const std::string& path, DWORD code) {
@@ -74,10 +73,6 @@ private:
     UINT_PTR id = 0;
 };
 } // namespace
-
-int Win32Platform::processorCount() const {
-    return TThread::processorCount();
-}
 
 std::string Win32Platform::executablePath() const {
     std::wstring path(MAX_PATH, L'\0');

@@ -148,11 +148,11 @@ TEST(CommandLine, OverridesReplaceTheSettingsForOneRun) {
         std::ofstream(view.folder.file("Orvane.ini"), std::ios::binary) << stored;
         TForm1 form(view, parseCommandLine({"-moons", "3", "-no-sun"}, std::nullopt).overrides);
         form.FormCreate();
-        EXPECT_EQ(form.scene->getMoonCount(), 3);
-        EXPECT_FALSE(form.scene->getShowSun());
+        EXPECT_EQ(form.running.scene()->getMoonCount(), 3);
+        EXPECT_FALSE(form.running.scene()->getShowSun());
         view.picture.resize(80, 60);
         form.FormResize();
-        EXPECT_EQ(form.scene->getMoonCount(), 3) << "a new layout keeps the count";
+        EXPECT_EQ(form.running.scene()->getMoonCount(), 3) << "a new layout keeps the count";
         form.FormDestroy();
         std::ifstream in(view.folder.file("Orvane.ini"), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
@@ -166,9 +166,9 @@ TEST(CommandLine, OverridesReplaceTheSettingsForOneRun) {
             parseCommandLine({"-window-id", "77", "-moons", "250"}, std::nullopt).overrides);
         view.form = &form;
         form.FormCreate();
-        EXPECT_EQ(form.scene->getMoonCount(), 250);
-        EXPECT_TRUE(form.scene->getShowSun()) << "the file's choice, where no option says";
-        EXPECT_EQ(form.scene->width, 120);
+        EXPECT_EQ(form.running.scene()->getMoonCount(), 250);
+        EXPECT_TRUE(form.running.scene()->getShowSun()) << "the file's choice, where no option says";
+        EXPECT_EQ(SceneView(*form.running.scene()).width(), 120);
     }
     {
         FakePreviewView view; // no option: the file decides
@@ -179,7 +179,7 @@ TEST(CommandLine, OverridesReplaceTheSettingsForOneRun) {
                     parseCommandLine({"-window-id", "77", "-sun"}, std::nullopt).overrides);
         view.form = &form;
         form.FormCreate();
-        EXPECT_EQ(form.scene->getMoonCount(), 37);
-        EXPECT_TRUE(form.scene->getShowSun());
+        EXPECT_EQ(form.running.scene()->getMoonCount(), 37);
+        EXPECT_TRUE(form.running.scene()->getShowSun());
     }
 }

@@ -17,13 +17,13 @@ struct FakeSaverView : TForm1::View {
         isolate(system, folder, processors);
     }
     ImageControl& image() override { return picture; }
-    Platform& platform() override { return system; }
+    Platform& platform() override { return system.platform; }
     void close() override { ++closes; }
     void setScreenSaverRunning(bool running) override { runningFlags.push_back(running); }
     void hideApplicationWindow() override { ++hides; }
 
     TemporaryFolder folder;
-    HeadlessPlatform system;
+    TestPlatform system;
     HeadlessImage picture;
     int closes = 0;
     int hides = 0;
@@ -33,7 +33,7 @@ struct FakeSaverView : TForm1::View {
 struct FakePreviewView : TForm2::View {
     FakePreviewView() : picture(193, 144) { isolate(system, folder, 1); }
     ImageControl& image() override { return picture; }
-    Platform& platform() override { return system; }
+    Platform& platform() override { return system.platform; }
     void setParentWindow(long long host) override {
         if (!hosts.count(host))
             throw std::runtime_error("no such window");
@@ -50,7 +50,7 @@ struct FakePreviewView : TForm2::View {
     void close() override { ++closes; }
 
     TemporaryFolder folder;
-    HeadlessPlatform system;
+    TestPlatform system;
     HeadlessImage picture;
     std::map<long long, std::pair<int, int>> hosts;
     std::optional<long long> parent, watched;
@@ -61,7 +61,7 @@ struct FakePreviewView : TForm2::View {
 struct FakeDialogView : TForm3::View {
     FakeDialogView() : picture(335, 231) { isolate(system, folder, 2); }
     ImageControl& image() override { return picture; }
-    Platform& platform() override { return system; }
+    Platform& platform() override { return system.platform; }
     int trackBarPosition() const override { return position; }
     void setTrackBarPosition(int value) override {
         // as a track bar pulls a position into range
@@ -98,7 +98,7 @@ struct FakeDialogView : TForm3::View {
         int x, y;
     };
     TemporaryFolder folder;
-    HeadlessPlatform system;
+    TestPlatform system;
     HeadlessImage picture;
     TForm3* form = nullptr;
     int position = 1;

@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A platform whose timers run only when the test fires them, and which says which are enabled.
-struct ManualTimers : HeadlessPlatform {
+struct ManualTimers : Timers {
     struct Entry {
         TimerInterval interval;
         TimerCallback onTick;
@@ -263,21 +263,21 @@ TEST(WindowClocks, EveryWindowTicksFromItsStartAndStopsAtItsEnd) {
     FakeSaverView saverView;
     TForm1 saver(saverView);
     saver.FormCreate();
-    EXPECT_TRUE(saver.clock.ticking());
+    EXPECT_TRUE(saver.running.clock.ticking());
     const int before = saverView.picture.invalidations;
-    saver.clock.tick();
+    saver.running.clock.tick();
     EXPECT_EQ(saverView.picture.invalidations, before + 1);
-    saver.clock.setVisible(false);
-    EXPECT_FALSE(saver.clock.ticking());
+    saver.running.clock.setVisible(false);
+    EXPECT_FALSE(saver.running.clock.ticking());
     saver.FormDestroy();
-    EXPECT_FALSE(saver.clock.ticking());
+    EXPECT_FALSE(saver.running.clock.ticking());
 
     FakePreviewView previewView;
     previewView.hosts[5] = {80, 60};
     TForm2 preview(previewView, "5");
     previewView.form = &preview;
     preview.FormCreate();
-    EXPECT_TRUE(preview.clock.ticking());
+    EXPECT_TRUE(preview.running.clock.ticking());
     preview.FormDestroy();
-    EXPECT_FALSE(preview.clock.ticking());
+    EXPECT_FALSE(preview.running.clock.ticking());
 }

@@ -31,16 +31,16 @@ TEST(SaverWindow, TellsTheSystemWhileItRunsAndLaysOutOnResize) {
     {
         TForm1 form(view);
         form.FormCreate();
-        ASSERT_TRUE(form.scene);
-        EXPECT_TRUE(form.clock.ticking()) << "the saver draws from the start";
+        ASSERT_TRUE(form.running.scene());
+        EXPECT_TRUE(form.running.clock.ticking()) << "the saver draws from the start";
         EXPECT_EQ(view.runningFlags, std::vector<bool>{true});
         view.picture.resize(120, 90);
         form.FormResize();
-        EXPECT_EQ(form.scene->width, 120);
+        EXPECT_EQ(SceneView(*form.running.scene()).width(), 120);
         form.FormShow();
         EXPECT_EQ(view.hides, 1);
         form.FormDestroy();
-        EXPECT_FALSE(form.scene);
+        EXPECT_FALSE(form.running.scene());
     }
     EXPECT_EQ(view.runningFlags, (std::vector<bool>{true, false}));
 }
@@ -53,8 +53,8 @@ TEST(PreviewWindow, FillsTheHostAndClosesWhenAsked) {
     form.FormCreate();
     EXPECT_EQ(view.parent, 0x1a00007);
     EXPECT_EQ(view.watched, 0x1a00007);
-    EXPECT_EQ(form.scene->width, 400);
-    EXPECT_EQ(form.scene->height, 300);
+    EXPECT_EQ(SceneView(*form.running.scene()).width(), 400);
+    EXPECT_EQ(SceneView(*form.running.scene()).height(), 300);
     form.hostAsksToClose();
     EXPECT_EQ(view.closes, 1);
 }
@@ -65,9 +65,9 @@ TEST(PreviewWindow, WithoutAUsableNumberRunsOnItsOwn) {
         TForm2 form(view, argument);
         view.form = &form;
         EXPECT_THROW(form.FormCreate(), std::invalid_argument) << argument;
-        ASSERT_TRUE(form.scene) << "the scene runs in a window of its own";
-        EXPECT_EQ(form.scene->width, 193);
-        EXPECT_EQ(form.scene->height, 144);
+        ASSERT_TRUE(form.running.scene()) << "the scene runs in a window of its own";
+        EXPECT_EQ(SceneView(*form.running.scene()).width(), 193);
+        EXPECT_EQ(SceneView(*form.running.scene()).height(), 144);
         EXPECT_FALSE(view.parent);
     }
 }
@@ -111,11 +111,11 @@ TEST_F(DialogTest, StoredCountsAreBroughtInThroughTheControls) {
             writeBytes(v.folder.file("Orvane.ini"), c.stored);
         f.FormCreate();
         EXPECT_EQ(v.position, c.trackBar) << testing::PrintToString(c.stored);
-        EXPECT_EQ(f.scene->getMoonCount(), c.moons) << testing::PrintToString(c.stored);
+        EXPECT_EQ(f.running.scene()->getMoonCount(), c.moons) << testing::PrintToString(c.stored);
         EXPECT_EQ(v.trackBarChanges, c.changes) << testing::PrintToString(c.stored);
         EXPECT_EQ(v.checked, c.sun);
-        EXPECT_EQ(f.scene->getShowSun(), c.sun);
-        EXPECT_TRUE(f.clock.ticking());
+        EXPECT_EQ(f.running.scene()->getShowSun(), c.sun);
+        EXPECT_TRUE(f.running.clock.ticking());
     }
 }
 
@@ -130,10 +130,10 @@ TEST_F(DialogTest, OkSavesWhatThePreviewShows) {
     form.FormCreate();
     view.setTrackBarPosition(37);
     view.setCheckBoxChecked(false);
-    EXPECT_EQ(form.scene->getMoonCount(), 37);
-    EXPECT_FALSE(form.scene->getShowSun());
+    EXPECT_EQ(form.running.scene()->getMoonCount(), 37);
+    EXPECT_FALSE(form.running.scene()->getShowSun());
     form.BitBtn1Click();
-    EXPECT_FALSE(form.clock.ticking());
+    EXPECT_FALSE(form.running.clock.ticking());
     EXPECT_EQ(view.closes, 1);
     EXPECT_EQ(readBytes(settingsFile()), std::string("\x25\x00\x00\x00\x00", 5));
 }
@@ -142,7 +142,7 @@ TEST_F(DialogTest, CancelWritesNothing) {
     form.FormCreate();
     view.setTrackBarPosition(200);
     form.BitBtn2Click();
-    EXPECT_FALSE(form.clock.ticking());
+    EXPECT_FALSE(form.running.clock.ticking());
     EXPECT_EQ(view.closes, 1);
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }
@@ -151,18 +151,18 @@ TEST_F(DialogTest, FailedSaveLeavesTheDialogOpenWithItsTimerStopped) {
     form.FormCreate();
     std::filesystem::create_directories(settingsFile()); // a folder in the file's place
     EXPECT_THROW(form.BitBtn1Click(), std::runtime_error);
-    EXPECT_FALSE(form.clock.ticking());
+    EXPECT_FALSE(form.running.clock.ticking());
     EXPECT_EQ(view.closes, 0);
 }
 
 TEST_F(DialogTest, TrackBarLaysOutAfreshAndCheckBoxOnlyTogglesTheSun) {
     form.FormCreate();
     view.setTrackBarPosition(20);
-    const auto centre = form.scene->moons[0]->centre;
+    const auto centre = SceneView(*form.running.scene()).moons()[0].centre;
     view.setCheckBoxChecked(false);
-    EXPECT_EQ(form.scene->moons[0]->centre, centre);
+    EXPECT_EQ(SceneView(*form.running.scene()).moons()[0].centre, centre);
     view.setTrackBarPosition(21);
-    EXPECT_EQ(form.scene->getMoonCount(), 21);
+    EXPECT_EQ(form.running.scene()->getMoonCount(), 21);
 }
 
 TEST_F(DialogTest, ForegroundWindowIsHeldWhileTheDialogLives) {
@@ -183,7 +183,7 @@ TEST_F(DialogTest, ForegroundWindowIsHeldWhileTheDialogLives) {
 TEST_F(DialogTest, EveryTickDrawsAFrameThenTheCredits) {
     form.FormCreate();
     const int repaints = view.picture.invalidations;
-    form.clock.tick();
+    form.running.clock.tick();
     EXPECT_EQ(view.picture.invalidations, repaints + 1);
     ASSERT_EQ(view.texts.size(), 6u);
     EXPECT_EQ(view.texts[0].text, "Orvane");
@@ -197,6 +197,6 @@ TEST_F(DialogTest, EveryTickDrawsAFrameThenTheCredits) {
     }
     EXPECT_EQ(view.texts[5].font.name, "MS Sans Serif");
     EXPECT_EQ(view.texts[5].font.points, 9);
-    form.clock.tick();
+    form.running.clock.tick();
     EXPECT_EQ(view.texts.size(), 12u) << "the same overlay on every frame";
 }

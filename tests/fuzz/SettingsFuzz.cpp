@@ -8,10 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "TestPlatform.h"
 #include "platform/headless/HeadlessImage.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "scene/SettingsFile.h"
 #include "scene/TOrvane.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 const std::filesystem::path& folder() {
@@ -30,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(settings, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    HeadlessPlatform platform;
-    platform.processors = 1;
-    platform.exePath = (folder() / "orvane").string();
+    PortableFiles files((folder() / "orvane").string());
+    FakeUserValues userValues;
+    SettingsFileStore store(files, userValues);
+    SystemProcessors processors(1);
     HeadlessImage image(24, 16);
-    TOrvane scene(&image, platform);
+    TOrvane scene(&image, processors, store);
 
     const auto stored = settingsFile::decode(
         std::string_view(reinterpret_cast<const char*>(data), size), TOrvane::defaultMoonCount);

@@ -28,11 +28,14 @@ struct Errors {
     std::vector<std::string> messages;
 };
 
+// The tests' files, user values and processors, with Qt's own timers.
 struct QtFixture : ::testing::Test {
-    QtFixture() { isolate(platform, folder, 2); }
+    QtFixture() { isolate(test, folder, 2); }
     std::string settingsFile() const { return folder.file("Orvane.ini"); }
     TemporaryFolder folder;
-    QtPlatform platform;
+    TestPlatform test;
+    QtTimers timers;
+    Platform platform{test.files, test.userValues, timers, test.processors};
     Errors errors;
 };
 } // namespace
@@ -62,7 +65,7 @@ TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     EXPECT_EQ(dialog.cancelButton()->text(), "Cancel");
     EXPECT_FALSE(dialog.okButton()->icon().isNull());
     EXPECT_EQ(dialog.okButton()->geometry(), QRect(160, 359, 89, 26));
-    EXPECT_TRUE(dialog.form().clock.ticking());
+    EXPECT_TRUE(dialog.form().running.clock.ticking());
     EXPECT_TRUE(errors.messages.empty());
 }
 
@@ -74,7 +77,7 @@ TEST_F(SettingsDialogQt, EnterSavesAndEscDoesNot) {
         dialog.checkBox()->setChecked(false);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_FALSE(dialog.form().clock.ticking());
+        EXPECT_FALSE(dialog.form().running.clock.ticking());
     }
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     {
@@ -82,7 +85,7 @@ TEST_F(SettingsDialogQt, EnterSavesAndEscDoesNot) {
         dialog.show();
         dialog.trackBar()->setValue(300);
         dialog.checkBox()->setChecked(false);
-        EXPECT_EQ(dialog.form().scene->getMoonCount(), 250);
+        EXPECT_EQ(dialog.form().running.scene()->getMoonCount(), 250);
         QTest::keyClick(&dialog, Qt::Key_Return);
         EXPECT_FALSE(dialog.isVisible());
     }
@@ -106,12 +109,12 @@ TEST_F(SettingsDialogQt, FailedSaveIsReportedAndTheDialogStays) {
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_NE(errors.messages[0].find("Orvane.ini"), std::string::npos);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.form().clock.ticking());
+    EXPECT_FALSE(dialog.form().running.clock.ticking());
 }
 
 TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {
     SettingsDialog dialog(platform, errors.reporter());
-    dialog.form().clock.tick();
+    dialog.form().running.clock.tick();
     const QImage picture = dialog.preview()->picture();
     int white = 0;
     for (int y = 14; y < 40; ++y)
@@ -135,7 +138,7 @@ TEST_F(SettingsDialogQt, FrameRateOverlayOnlyWhenAskedFor) {
     for (bool show : {false, true}) {
         SettingsDialog dialog(platform, errors.reporter());
         dialog.setShowFrameRate(show);
-        dialog.form().clock.tick();
+        dialog.form().running.clock.tick();
         if (show)
             EXPECT_GT(whiteInLowerLeft(dialog.preview()->picture()), 40);
         else
@@ -152,8 +155,8 @@ TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
         desktop = desktop.united(screen->geometry());
     EXPECT_EQ(saver.geometry(), desktop);
     EXPECT_EQ(saver.cursor().shape(), Qt::BlankCursor);
-    ASSERT_TRUE(saver.form().scene);
-    EXPECT_EQ(saver.form().scene->width, desktop.width());
+    ASSERT_TRUE(saver.form().running.scene());
+    EXPECT_EQ(SceneView(*saver.form().running.scene()).width(), desktop.width());
 
     for (int move = 0; move < 11; ++move) {
         QMouseEvent event(QEvent::MouseMove, QPointF(move, move), QPointF(move, move), Qt::NoButton,
@@ -188,10 +191,10 @@ TEST_F(PreviewWindowQt, WithoutAHostReportsAndRunsAlone) {
         Errors report;
         PreviewWindow preview(platform, host, report.reporter());
         ASSERT_EQ(report.messages.size(), 1u) << host;
-        ASSERT_TRUE(preview.form().scene);
+        ASSERT_TRUE(preview.form().running.scene());
         EXPECT_EQ(preview.size(), QSize(193, 144));
         preview.show();
-        EXPECT_EQ(preview.form().scene->width, 193);
+        EXPECT_EQ(SceneView(*preview.form().running.scene()).width(), 193);
     }
 }
 

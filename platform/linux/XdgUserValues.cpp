@@ -1,6 +1,8 @@
-#include "XdgUserStrings.h"
+#include "XdgUserValues.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 std::string xdgConfigHome() {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
@@ -22,4 +24,18 @@ std::string xdgUserString(const std::string& key, const std::string& name) {
         return "";
     const std::string folder = xdgSettingsFolder();
     return folder.empty() ? "" : folder + "/Orvane.ini";
+}
+
+std::string XdgUserValues::readUserString(const std::string& key, const std::string& name) const {
+    return xdgUserString(key, name);
+}
+
+std::string XdgUserValues::userSettingsFolder() const {
+    return xdgSettingsFolder();
+}
+
+std::string runningExecutable() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
 }

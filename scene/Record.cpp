@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "../antialiasing/Bands.h"
-#include "BufferRows.h"
+#include "RecordRows.h"
 #include "RowKernels.h"
 #include "TOrvane.h"
 
@@ -21,10 +20,8 @@ void TOrvane::buildBuffers() {
     resizeForOverwrite(depthBuffer, n);
     resizeForOverwrite(pixelMoon, n);
 
-    const int count = workers.count();
-    workers.run([this, count](int band) {
-        drawDepths(bandBound(band, height, count), bandBound(band + 1, height, count));
-    });
+    workers.run(0, height,
+                [this](const BandWorkers::Band& band) { drawDepths(band.from, band.to); });
 }
 
 void TOrvane::drawDepths(std::int32_t rowFrom, std::int32_t rowTo) {

@@ -11,7 +11,7 @@
 // under 2896 (every moon of a picture under 20,000 pixels on its smaller side) takes that way.
 #include <immintrin.h>
 
-#include "BufferRows.h"
+#include "RecordRows.h"
 
 namespace rebuild {
 namespace {

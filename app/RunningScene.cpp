@@ -1,0 +1,19 @@
+#include "RunningScene.h"
+
+void RunningScene::start(ImageControl& image, Platform& platform, const Overrides& overrides,
+                         FrameClock::Action over) {
+    settings = std::make_unique<SettingsFileStore>(platform.files, platform.userValues);
+    current = std::make_unique<TOrvane>(&image, platform.processors, *settings);
+    overrides.applyTo(*current);
+    clock.start(platform.timers, image, [this] { current->step(); }, std::move(over));
+}
+
+void RunningScene::stop() {
+    clock.stop();
+    current.reset();
+}
+
+void RunningScene::resized() {
+    if (current)
+        current->layoutMoons();
+}

@@ -1,0 +1,5 @@
+#include "Processors.h"
+
+#include "TThread.h"
+
+SystemProcessors::SystemProcessors() : SystemProcessors(TThread::processorCount()) {}

@@ -1,0 +1,75 @@
+#include "SettingsStore.h"
+
+#include <exception>
+
+#include "SettingsFile.h"
+
+namespace {
+std::string withSeparator(std::string folder, char separator) {
+    if (folder.empty() || folder.back() != separator)
+        folder += separator;
+    return folder;
+}
+} // namespace
+
+SettingsFileStore::SettingsFileStore(Files& files, UserValues& userValues)
+    : files(files), userValues(userValues) {
+    findSettingsPath();
+}
+
+void SettingsFileStore::findSettingsPath() {
+    settingsPath = userValues.readUserString(settingsFile::registryKey, settingsFile::fileName);
+    if (files.fileExists(settingsPath))
+        return;
+    // A program that knows no executable (the tests') has no settings beside it: without this,
+    // the folder of "" would be the root.
+    if (files.executablePath().empty())
+        return;
+    const char separator = files.pathSeparator();
+    const std::string folder =
+        withSeparator(settingsFile::folderOf(files.executablePath(), separator), separator);
+    const std::string besideExecutable = folder + settingsFile::fileName;
+    settingsPath = besideExecutable;
+    // An installed copy lives in a folder that its users cannot write, so each of them keeps
+    // the settings in a folder of their own, which the first save creates. Until then a file
+    // beside the executable, put there for every user, gives the starting values.
+    const std::string userFolder = userValues.userSettingsFolder();
+    if (userFolder.empty() || files.folderWritable(folder))
+        return;
+    settingsPath = withSeparator(userFolder, separator) + settingsFile::fileName;
+    settingsNeedNaming = true;
+    if (files.fileExists(besideExecutable))
+        settingsDefaultsPath = besideExecutable;
+}
+
+Settings SettingsFileStore::load() {
+    Settings settings;
+    const std::string& source = files.fileExists(settingsPath) ? settingsPath : settingsDefaultsPath;
+    if (!files.fileExists(source))
+        return settings;
+    const auto contents = settingsFile::decode(files.readFile(source, settingsFile::size),
+                                               Settings::defaultMoonCount);
+    settings.moonCount = contents.moonCount;
+    if (contents.showSun)
+        settings.showSun = *contents.showSun; // a file too short for the flag leaves the sun shown
+    return settings;
+}
+
+void SettingsFileStore::save(const Settings& settings) {
+    const auto bytes = settingsFile::encode(settings.moonCount, settings.showSun);
+    const std::string folder = settingsFile::folderOf(settingsPath, files.pathSeparator());
+    if (!folder.empty())
+        files.createFolders(folder); // a new user's settings folder may not exist yet
+    files.replaceFile(settingsPath, bytes);
+    if (settingsNeedNaming &&
+        userValues.readUserString(settingsFile::registryKey, settingsFile::fileName) !=
+            settingsPath) {
+        try {
+            userValues.writeUserString(settingsFile::registryKey, settingsFile::fileName,
+                                       settingsPath);
+        } catch (const std::exception&) {
+            // The settings are saved. Without the value a later lookup still finds them, as
+            // long as the executable's folder stays closed to this user.
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Files.h"
+#include "platform/UserValues.h"
+
+// The two settings, as a scene takes them and gives them back.
+struct Settings {
+    static constexpr std::int32_t defaultMoonCount = 100;
+
+    std::int32_t moonCount = defaultMoonCount;
+    bool showSun = true;
+};
+
+// Where a scene's settings come from and go to on OK.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // The stored settings, or the defaults where none are stored.
+    virtual Settings load() = 0;
+    // Throws with a message naming the file and the reason when they cannot be kept.
+    virtual void save(const Settings& settings) = 0;
+};
+
+// Settings kept in memory: those of a run that reads no file (the renderer's), and the tests'.
+class FixedSettings : public SettingsStore {
+public:
+    explicit FixedSettings(Settings settings = {}) : settings(settings) {}
+    Settings load() override { return settings; }
+    void save(const Settings& given) override { settings = given; }
+
+    Settings settings;
+};
+
+// The settings file "Orvane.ini" (see SettingsFile.h), found as on Windows: the file that the
+// per-user value "Orvane.ini" names when that file exists; otherwise the file beside the
+// executable, unless the executable's folder is not this user's to write: then a file in the
+// user's own settings folder, which the first save creates and records in the per-user value,
+// while a file beside the executable, put there for every user, gives the starting values.
+class SettingsFileStore : public SettingsStore {
+public:
+    // Finds the file at once; reads it only on load.
+    SettingsFileStore(Files& files, UserValues& userValues);
+
+    Settings load() override;
+    void save(const Settings& settings) override;
+
+    // The file that load reads first and save writes; "" for a program that has none (no
+    // executable to speak of and no per-user value).
+    const std::string& path() const { return settingsPath; }
+    // Read in place of path() while that file does not exist: a system-wide file beside an
+    // installed copy, whose users save to a file of their own. "" when there is none.
+    const std::string& defaultsPath() const { return settingsDefaultsPath; }
+
+private:
+    void findSettingsPath();
+
+    Files& files;
+    UserValues& userValues;
+    std::string settingsPath;
+    std::string settingsDefaultsPath;
+    // Whether a save must make the per-user value name settingsPath, so that later lookups
+    // find the file by that value.
+    bool settingsNeedNaming = false;
+};
