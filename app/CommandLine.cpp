@@ -4,33 +4,9 @@
 #include <stdexcept>
 #include <string_view>
 
-const char* const usageLine =
-    "usage: orvane [-root | -window-id ID] [-moons 1-250] [-sun | -no-sun] [-fps] [-h]";
-
-const char* const helpText =
-    "usage: orvane [-root | -window-id ID] [-moons 1-250] [-sun | -no-sun] [-fps] [-h]\n"
-    "       orvane /s | /p ID | /c\n"
-    "\n"
-    "Moons lit by a wandering sun. As an XScreenSaver hack (every option may also be\n"
-    "written with two dashes, as --root):\n"
-    "  -root           draw into the window $XSCREENSAVER_WINDOW names, or the root window\n"
-    "  -window-id ID   draw into the X11 window ID (decimal, or hexadecimal as 0x1a00007)\n"
-    "                  without either, run the saver over the whole screen, as /s does\n"
-    "  -moons N        draw N moons (1 to 250) instead of the saved number\n"
-    "  -sun, -no-sun   show or hide the sun's marker instead of the saved choice\n"
-    "  -fps            show the frame rate\n"
-    "  -h, --help      print this and end\n"
-    "Options last for one run; the saved settings change only in the settings dialog.\n"
-    "\n"
-    "As a Windows-style screen saver:\n"
-    "  /s              the saver over every screen; any key, a mouse button or moving the\n"
-    "                  mouse ends it\n"
-    "  /p ID           a preview inside the X11 window ID\n"
-    "  anything else   the settings dialog\n";
+#include "MoonRange.h"
 
 namespace {
-constexpr int fewestMoons = 1; // the range of the settings dialog's track bar
-constexpr int mostMoons = 250;
 constexpr unsigned long long lastWindowNumber = 0xFFFFFFFF; // X11 numbers are 32 bits wide
 
 std::optional<int> moonCount(std::string_view text) {
@@ -59,6 +35,95 @@ std::string quoted(std::string text) {
     return "'" + text + "'";
 }
 
+const std::string moonRange = std::to_string(fewestMoons) + "-" + std::to_string(mostMoons);
+const std::string moonWords =
+    "a number from " + std::to_string(fewestMoons) + " to " + std::to_string(mostMoons);
+
+// What each option does to the command line. `value` is the text after it, for an option that
+// takes one; the answer is an error message, or nothing when the option holds.
+using Take = std::optional<std::string> (*)(CommandLine& result, const std::string& given,
+                                            const std::string& value,
+                                            const std::optional<std::string>& xscreensaverWindow);
+
+struct Entry {
+    HackOption option;
+    std::string needs; // what its value must be, for the message when it is missing
+    Take take;
+};
+
+const std::vector<Entry>& entries() {
+    using Window = std::optional<std::string>;
+    static const std::vector<Entry> table = {
+        {{"-root", "", "", "", 0,
+          "draw into the window $XSCREENSAVER_WINDOW names, or the root window", true},
+         "",
+         [](CommandLine& r, const std::string&, const std::string&,
+            const Window& window) -> std::optional<std::string> {
+             r.mode = Mode::preview;
+             r.rootWindow = !window || window->empty();
+             r.host = r.rootWindow ? "" : *window;
+             if (!r.rootWindow && !isWindowNumber(r.host))
+                 return "$XSCREENSAVER_WINDOW is no window number: " + quoted(r.host);
+             return std::nullopt;
+         }},
+        {{"-window-id", "", "ID", "ID", 0,
+          "draw into the X11 window ID (decimal, or hexadecimal as 0x1a00007)\n"
+          "without either, run the saver over the whole screen, as /s does",
+          false},
+         "a window number",
+         [](CommandLine& r, const std::string& given, const std::string& id,
+            const Window&) -> std::optional<std::string> {
+             if (!isWindowNumber(id))
+                 return given + " needs a window number, not " + quoted(id);
+             r.mode = Mode::preview;
+             r.rootWindow = false;
+             r.host = id;
+             return std::nullopt;
+         }},
+        {{"-moons", "", "N", moonRange, 1,
+          "draw N moons (" + std::to_string(fewestMoons) + " to " + std::to_string(mostMoons) +
+              ") instead of the saved number",
+          true},
+         moonWords,
+         [](CommandLine& r, const std::string& given, const std::string& count,
+            const Window&) -> std::optional<std::string> {
+             r.overrides.moons = moonCount(count);
+             if (!r.overrides.moons)
+                 return given + " needs " + moonWords + ", not " + quoted(count);
+             return std::nullopt;
+         }},
+        {{"-sun", "", "", "", 2, "show the sun's marker instead of the saved choice", false},
+         "",
+         [](CommandLine& r, const std::string&, const std::string&,
+            const Window&) -> std::optional<std::string> {
+             r.overrides.showSun = true;
+             return std::nullopt;
+         }},
+        {{"-no-sun", "", "", "", 2, "hide the sun's marker instead of the saved choice", true},
+         "",
+         [](CommandLine& r, const std::string&, const std::string&,
+            const Window&) -> std::optional<std::string> {
+             r.overrides.showSun = false;
+             return std::nullopt;
+         }},
+        {{"-fps", "", "", "", 3, "show the frame rate", true},
+         "",
+         [](CommandLine& r, const std::string&, const std::string&,
+            const Window&) -> std::optional<std::string> {
+             r.showFrameRate = true;
+             return std::nullopt;
+         }},
+        {{"-h", "-help", "", "", 4, "print this and end", false},
+         "",
+         [](CommandLine& r, const std::string&, const std::string&,
+            const Window&) -> std::optional<std::string> {
+             r.action = CommandLine::Action::help;
+             return std::nullopt;
+         }},
+    };
+    return table;
+}
+
 CommandLine usageError(std::string message) {
     CommandLine result;
     result.action = CommandLine::Action::usageError;
@@ -76,47 +141,91 @@ CommandLine parseHackOptions(const std::vector<std::string>& arguments,
         std::string_view name = given;
         if (name.substr(0, 2) == "--")
             name.remove_prefix(1);
-        const auto value = [&]() -> const std::string* {
-            return i + 1 < arguments.size() ? &arguments[++i] : nullptr;
-        };
-        if (name == "-h" || name == "-help") {
-            result.action = CommandLine::Action::help;
-            return result;
-        } else if (name == "-root") {
-            result.mode = Mode::preview;
-            result.rootWindow = !xscreensaverWindow || xscreensaverWindow->empty();
-            result.host = result.rootWindow ? "" : *xscreensaverWindow;
-            if (!result.rootWindow && !isWindowNumber(result.host))
-                return usageError("$XSCREENSAVER_WINDOW is no window number: " +
-                                  quoted(result.host));
-        } else if (name == "-window-id") {
-            const std::string* id = value();
-            if (!id)
-                return usageError(given + " needs a window number");
-            if (!isWindowNumber(*id))
-                return usageError(given + " needs a window number, not " + quoted(*id));
-            result.mode = Mode::preview;
-            result.rootWindow = false;
-            result.host = *id;
-        } else if (name == "-moons") {
-            const std::string* count = value();
-            if (!count)
-                return usageError(given + " needs a number from 1 to 250");
-            const auto moons = moonCount(*count);
-            if (!moons)
-                return usageError(given + " needs a number from 1 to 250, not " + quoted(*count));
-            result.overrides.moons = moons;
-        } else if (name == "-sun" || name == "-no-sun") {
-            result.overrides.showSun = name == "-sun";
-        } else if (name == "-fps") {
-            result.showFrameRate = true;
-        } else {
+        const Entry* entry = nullptr;
+        for (const Entry& e : entries())
+            if (name == e.option.name || (!e.option.alias.empty() && name == e.option.alias))
+                entry = &e;
+        if (!entry)
             return usageError("unknown option " + quoted(given));
+        std::string value;
+        if (!entry->option.value.empty()) {
+            if (i + 1 >= arguments.size())
+                return usageError(given + " needs " + entry->needs);
+            value = arguments[++i];
         }
+        if (const auto error = entry->take(result, given, value, xscreensaverWindow))
+            return usageError(*error);
+        if (result.action == CommandLine::Action::help)
+            return result;
     }
     return result;
 }
+
+// "-name" and its alias as the help writes them: "-h, --help".
+std::string namesOf(const HackOption& option) {
+    std::string names = option.name;
+    if (!option.alias.empty())
+        names += ", -" + option.alias;
+    if (!option.value.empty())
+        names += " " + option.value;
+    return names;
+}
 } // namespace
+
+const std::vector<HackOption>& hackOptions() {
+    static const std::vector<HackOption> options = [] {
+        std::vector<HackOption> list;
+        for (const Entry& entry : entries())
+            list.push_back(entry.option);
+        return list;
+    }();
+    return options;
+}
+
+const std::string& usageLine() {
+    static const std::string line = [] {
+        std::string text = "usage: orvane";
+        int group = -1;
+        for (const HackOption& option : hackOptions()) {
+            text += option.group == group ? " | " : (group < 0 ? " [" : "] [");
+            group = option.group;
+            text += option.name + (option.range.empty() ? "" : " " + option.range);
+        }
+        return text + "]";
+    }();
+    return line;
+}
+
+const std::string& helpText() {
+    static const std::string text = [] {
+        constexpr std::size_t column = 18; // where the descriptions start
+        std::string help =
+            usageLine() + "\n       orvane /s | /p ID | /c\n\n"
+                          "Moons lit by a wandering sun. As an XScreenSaver hack (every option may "
+                          "also be\nwritten with two dashes, as --root):\n";
+        for (const HackOption& option : hackOptions()) {
+            std::string line = "  " + namesOf(option);
+            std::string description = option.help;
+            for (std::size_t start = 0; start <= description.size();) {
+                const std::size_t end = std::min(description.find('\n', start), description.size());
+                line.resize(std::max(line.size() + 1, column), ' ');
+                help += line + description.substr(start, end - start) + "\n";
+                line.clear();
+                start = end + 1;
+            }
+        }
+        return help + "Options last for one run; the saved settings change only in the settings "
+                      "dialog.\n"
+                      "\n"
+                      "As a Windows-style screen saver:\n"
+                      "  /s              the saver over every screen; any key, a mouse button or "
+                      "moving the\n"
+                      "                  mouse ends it\n"
+                      "  /p ID           a preview inside the X11 window ID\n"
+                      "  anything else   the settings dialog\n";
+    }();
+    return text;
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
                              const std::optional<std::string>& xscreensaverWindow) {

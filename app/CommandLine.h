@@ -12,8 +12,8 @@
 struct CommandLine {
     enum class Action {
         run,        // make the window of `mode`
-        help,       // print helpText on stdout and end with 0
-        usageError, // print `error` and usageLine on one line on stderr and end with 2
+        help,       // print helpText() on stdout and end with 0
+        usageError, // print `error` and usageLine() on one line on stderr and end with 2
     };
     Action action = Action::run;
     Mode mode = Mode::settings;
@@ -30,7 +30,21 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
                              const std::optional<std::string>& xscreensaverWindow);
 
+// One option of a hack run, as the parser, the usage and the help know it.
+struct HackOption {
+    std::string name;  // with one dash; two dashes name it too
+    std::string alias; // a second name, or ""
+    std::string value; // the value that follows it, as the help names it, or "" for none
+    std::string range; // what the value may be, as the usage line shows it
+    int group;         // the usage's brackets: the options of one group exclude one another
+    std::string help;  // what it does, for the help; a second line after '\n'
+    bool inPanel;      // whether XScreenSaver's settings panel can pass it
+};
+
+// Every option of a hack run, in the order of the usage.
+const std::vector<HackOption>& hackOptions();
+
 // The options of a hack run, on one line, for the end of an error message.
-extern const char* const usageLine;
+const std::string& usageLine();
 // The answer to -h and --help.
-extern const char* const helpText;
+const std::string& helpText();

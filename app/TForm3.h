@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "MoonRange.h"
 #include "RunningScene.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
@@ -55,8 +56,8 @@ public:
     void setShowFrameRate(bool show) { running.clock.setShowFrameRate(show); }
 
     // The track bar's range and steps.
-    static constexpr int minimumMoons = 1;
-    static constexpr int maximumMoons = 250;
+    static constexpr int minimumMoons = fewestMoons;
+    static constexpr int maximumMoons = mostMoons;
     static constexpr int pageStep = 50;
     static constexpr int tickEvery = 50;
 

@@ -52,11 +52,11 @@ int main(int argc, char** argv) {
     const CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                                  environment("XSCREENSAVER_WINDOW"));
     if (command.action == CommandLine::Action::help) {
-        std::cout << helpText;
+        std::cout << helpText();
         return 0;
     }
     if (command.action == CommandLine::Action::usageError) {
-        std::cerr << "orvane: " << command.error << "; " << usageLine << "\n";
+        std::cerr << "orvane: " << command.error << "; " << usageLine() << "\n";
         return 2;
     }
     if (const auto problem = x11Host::displayProblem()) {

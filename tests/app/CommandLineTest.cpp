@@ -5,6 +5,7 @@
 
 #include "FakeViews.h"
 #include "app/CommandLine.h"
+#include "app/MoonRange.h"
 
 namespace {
 using Action = CommandLine::Action;
@@ -137,7 +138,38 @@ TEST(CommandLine, ErrorsNameTheOptionAndTheValueOnOneLine) {
 TEST(CommandLine, HelpNamesEveryOption) {
     for (const char* option :
          {"-root", "-window-id", "-moons", "-sun", "-no-sun", "-fps", "-h", "--help", "/s", "/p"})
-        EXPECT_NE(std::string(helpText).find(option), std::string::npos) << option;
+        EXPECT_NE(helpText().find(option), std::string::npos) << option;
+}
+
+// The manual page and XScreenSaver's description of the hack say what the parser takes: every
+// option of the table, with the moons' range.
+TEST(CommandLine, ManualPageAndXScreenSaverDescriptionNameEveryOption) {
+    const std::string manual = readBytes(ORVANE_SOURCE_DIR "/resources/orvane.6");
+    const std::string panel = readBytes(ORVANE_SOURCE_DIR "/resources/orvane.xml");
+    ASSERT_FALSE(manual.empty());
+    ASSERT_FALSE(panel.empty());
+    const auto roff = [](std::string name) { // a dash as the manual page writes it
+        std::string escaped;
+        for (char c : name)
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        return escaped;
+    };
+    for (const HackOption& option : hackOptions()) {
+        EXPECT_NE(manual.find(roff(option.name)), std::string::npos) << option.name;
+        if (!option.alias.empty())
+            EXPECT_NE(manual.find(roff("-" + option.alias)), std::string::npos) << option.alias;
+        if (!option.inPanel)
+            continue;
+        const bool offered = panel.find("\"" + option.name + "\"") != std::string::npos ||
+                             panel.find("\"" + option.name + " ") != std::string::npos;
+        EXPECT_TRUE(offered) << option.name << " is not in the XScreenSaver description";
+    }
+    const std::string range = std::to_string(fewestMoons) + " to " + std::to_string(mostMoons);
+    EXPECT_NE(manual.find(range), std::string::npos) << "the manual page gives the moons' range";
+    EXPECT_NE(panel.find("low=\"" + std::to_string(fewestMoons) + "\" high=\"" +
+                         std::to_string(mostMoons) + "\""),
+              std::string::npos)
+        << "the panel's slider has the moons' range";
 }
 
 // A run's overrides reach the scene over what the settings file holds, and are never saved.
