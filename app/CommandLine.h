@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Overrides.h"
-#include "Startup.h"
+#include "ModeChoice.h"
 
 // What the Linux program's command line asks for. It speaks two languages: a first argument
 // that starts with a dash is XScreenSaver's (a "hack" run, where every option may also be

@@ -18,8 +18,8 @@ void FrameClock::start(Timers& timers, ImageControl& target, Action drawFrame,
     frame = std::move(drawFrame);
     over = std::move(drawOver);
     frameTimer = timers.createTimer(frameInterval, [this] { tick(); });
-    lookTimer = timers.createTimer(lookInterval, [this] { look(); });
-    idleLookTimer = timers.createTimer(idleLookInterval, [this] { look(); });
+    checkTimer = timers.createTimer(checkInterval, [this] { checkWindow(); });
+    idleCheckTimer = timers.createTimer(idleCheckInterval, [this] { checkWindow(); });
     stopped = false;
     update();
 }
@@ -45,8 +45,8 @@ void FrameClock::watchDisplayPower(DisplayPower* displayPower) {
     update();
 }
 
-void FrameClock::setLook(Action shellsLook) {
-    shellLook = std::move(shellsLook);
+void FrameClock::setWindowCheck(Action shellsCheck) {
+    shellCheck = std::move(shellsCheck);
     update();
 }
 
@@ -54,8 +54,8 @@ bool FrameClock::ticking() const {
     return frameTimer && frameTimer->enabled();
 }
 
-bool FrameClock::looking() const {
-    return (lookTimer && lookTimer->enabled()) || (idleLookTimer && idleLookTimer->enabled());
+bool FrameClock::checking() const {
+    return (checkTimer && checkTimer->enabled()) || (idleCheckTimer && idleCheckTimer->enabled());
 }
 
 void FrameClock::update() {
@@ -65,18 +65,18 @@ void FrameClock::update() {
     if (draw && !frameTimer->enabled())
         rate.restart(); // the time that nothing was drawn is no part of the frame rate
     frameTimer->setEnabled(draw);
-    const bool askAround = !stopped && (power || shellLook);
-    lookTimer->setEnabled(askAround && draw);
-    idleLookTimer->setEnabled(askAround && !draw);
+    const bool askAround = !stopped && (power || shellCheck);
+    checkTimer->setEnabled(askAround && draw);
+    idleCheckTimer->setEnabled(askAround && !draw);
 }
 
-void FrameClock::look() {
+void FrameClock::checkWindow() {
     if (stopped)
         return;
     if (power)
         setDisplayOn(power->displayOn());
-    if (shellLook)
-        shellLook();
+    if (shellCheck)
+        shellCheck();
 }
 
 void FrameClock::tick() {

@@ -22,10 +22,10 @@
 class FrameClock {
 public:
     static constexpr std::chrono::milliseconds frameInterval{40};
-    // How often the shell's look runs while frames are drawn (a vanished host window is noticed
+    // How often the shell's check runs while frames are drawn (a vanished host window is noticed
     // this soon), and while they are not: the process's only wake-ups then.
-    static constexpr std::chrono::milliseconds lookInterval{250};
-    static constexpr std::chrono::milliseconds idleLookInterval{1000};
+    static constexpr std::chrono::milliseconds checkInterval{250};
+    static constexpr std::chrono::milliseconds idleCheckInterval{1000};
 
     using Action = std::function<void()>;
 
@@ -44,7 +44,7 @@ public:
     // Starts the ticks on `timers`: `frame` draws the scene's frame into `picture`
     // and `over` (may be empty) draws over it. Until stop(), or until the clock is destroyed.
     void start(Timers& timers, ImageControl& picture, Action frame, Action over = {});
-    // No more ticks or looks: the window wants no more frames.
+    // No more ticks or checks: the window wants no more frames.
     void stop();
 
     // What the shell knows: whether the window can be seen (mapped, not covered, its host shown)
@@ -52,10 +52,10 @@ public:
     void setVisible(bool visible);
     void setDisplayOn(bool on);
 
-    // Asked at every look: whether the display is lit, for systems that only answer when asked.
+    // Asked at every check: whether the display is lit, for systems that only answer when asked.
     void watchDisplayPower(DisplayPower* power);
-    // Runs at every look, for what the shell can only learn by asking (its host's state).
-    void setLook(Action look);
+    // Runs at every check, for what the shell can only learn by asking (its host's state).
+    void setWindowCheck(Action check);
 
     void setShowFrameRate(bool show) { showFrameRate = show; }
     // Where the frame-rate overlay reads the time; tests put a fake clock here.
@@ -63,11 +63,11 @@ public:
 
     // One tick: the frame, what goes over it and the overlay. The frame timer calls it.
     void tick();
-    // One look: the display's power, then the shell's look. The look timers call it.
-    void look();
+    // One check: the display's power, then the shell's check. The check timers call it.
+    void checkWindow();
 
     bool ticking() const;
-    bool looking() const;
+    bool checking() const;
     bool visible() const { return windowVisible; }
     bool displayOn() const { return displayLit; }
     const FrameRate& frameRate() const { return rate; }
@@ -76,12 +76,12 @@ private:
     void update();
 
     std::unique_ptr<Timer> frameTimer;
-    std::unique_ptr<Timer> lookTimer;
-    std::unique_ptr<Timer> idleLookTimer;
+    std::unique_ptr<Timer> checkTimer;
+    std::unique_ptr<Timer> idleCheckTimer;
     ImageControl* picture = nullptr;
     Action frame;
     Action over;
-    Action shellLook;
+    Action shellCheck;
     DisplayPower* power = nullptr;
     bool windowVisible = true;
     bool displayLit = true;

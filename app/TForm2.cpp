@@ -1,6 +1,6 @@
 #include "TForm2.h"
 
-#include "Startup.h"
+#include "ModeChoice.h"
 
 void TForm2::FormCreate() {
     running.start(view.image(), view.platform(), overrides);

@@ -1,6 +1,6 @@
 #include "TForm3.h"
 
-#include "Startup.h"
+#include "ApplicationTitle.h"
 
 namespace {
 // The credits over the preview, on a pitch of 19 pixels from y 60 with a blank line after the

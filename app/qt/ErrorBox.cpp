@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "app/Startup.h"
+#include "app/ApplicationTitle.h"
 
 ErrorReporter errorBox() {
     return [](const std::string& message) {

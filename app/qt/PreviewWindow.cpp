@@ -19,7 +19,7 @@ PreviewWindow::PreviewWindow(Platform& platform, std::string host, ErrorReporter
     resize(TForm2::designWidth, TForm2::designHeight);
     picture->setGeometry(rect());
     guarded(this->report, [this] { behaviour.FormCreate(); });
-    sight.watch();
+    visibility.watch();
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -37,7 +37,7 @@ void PreviewWindow::setParentWindow(long long host) {
 }
 
 // X11 has no message that asks a child to close: the host's end is seen by looking, at every
-// look of the frame clock, and its resizes are followed on the way.
+// check of the frame clock, and its resizes are followed on the way.
 void PreviewWindow::watchHost(long long host) {
     watchedHost = static_cast<unsigned long>(host);
 }

@@ -32,7 +32,7 @@ private:
     void setParentWindow(long long host) override;
     void watchHost(long long host) override;
     std::pair<int, int> hostSize(long long host) override;
-    // At every look of the clock: ends the preview when its host is gone, follows its size.
+    // At every check of the clock: ends the preview when its host is gone, follows its size.
     void checkHost();
     void setClientSize(int width, int height) override;
     void hideApplicationWindow() override {}
@@ -48,5 +48,5 @@ private:
     QtImage* picture;
     unsigned long watchedHost = 0;
     TForm2 behaviour;
-    X11Visibility sight{*this, behaviour.running.clock, [this] { checkHost(); }};
+    X11Visibility visibility{*this, behaviour.running.clock, [this] { checkHost(); }};
 };

@@ -51,7 +51,7 @@ void SaverWindow::coverAllScreens() {
 
 void SaverWindow::start() {
     show();
-    sight.watch();
+    visibility.watch();
     raise();
     activateWindow();
     grabKeyboard();

@@ -43,5 +43,5 @@ private:
     Platform& systemPlatform;
     QtImage* picture;
     TForm1 behaviour;
-    X11Visibility sight{*this, behaviour.running.clock};
+    X11Visibility visibility{*this, behaviour.running.clock};
 };

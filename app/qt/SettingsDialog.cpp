@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <QStyle>
 
-#include "app/Startup.h"
+#include "app/ModeChoice.h"
 
 namespace {
 constexpr int clientWidth = 353;
@@ -92,7 +92,7 @@ void SettingsDialog::reject() {
 
 void SettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    sight.watch();
+    visibility.watch();
     guarded(report, [this] { behaviour.FormShow(); });
 }
 

@@ -54,5 +54,5 @@ private:
     QCheckBox* checkBox1;
     QSlider* trackBar1;
     TForm3 behaviour{*this};
-    X11Visibility sight{*this, behaviour.running.clock};
+    X11Visibility visibility{*this, behaviour.running.clock};
 };

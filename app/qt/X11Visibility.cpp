@@ -8,16 +8,16 @@
 #include "X11Host.h"
 
 X11Visibility::X11Visibility(QWidget& window, FrameClock& frameClock,
-                             std::function<void()> alsoLook)
+                             std::function<void()> alsoCheck)
     : widget(window), clock(frameClock), connected(x11Host::connection() != nullptr) {
     if (!connected)
         return;
     QCoreApplication::instance()->installNativeEventFilter(this);
     clock.watchDisplayPower(&power);
-    clock.setLook([this, alsoLook = std::move(alsoLook)] {
-        look();
-        if (alsoLook)
-            alsoLook();
+    clock.setWindowCheck([this, alsoCheck = std::move(alsoCheck)] {
+        checkVisibility();
+        if (alsoCheck)
+            alsoCheck();
     });
 }
 
@@ -25,7 +25,7 @@ X11Visibility::~X11Visibility() {
     if (!connected)
         return;
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    clock.setLook({});
+    clock.setWindowCheck({});
     clock.watchDisplayPower(nullptr);
 }
 
@@ -47,7 +47,7 @@ void X11Visibility::watch() {
     watched = window;
 }
 
-void X11Visibility::look() {
+void X11Visibility::checkVisibility() {
     watch();
     xcb_connection_t* c = x11Host::connection();
     if (!c || !watched)
@@ -88,7 +88,7 @@ bool X11Visibility::nativeEventFilter(const QByteArray& eventType, void* message
         break;
     case XCB_MAP_NOTIFY:
         if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == watched)
-            look(); // viewable only if every window above it is mapped too
+            checkVisibility(); // viewable only if every window above it is mapped too
         break;
     }
     return false; // the toolkit handles every event as before

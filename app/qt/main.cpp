@@ -16,6 +16,7 @@
 #include "SettingsDialog.h"
 #include "TerminationSignals.h"
 #include "X11Host.h"
+#include "app/ApplicationTitle.h"
 #include "app/CommandLine.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -67,10 +68,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle);
     const ErrorReporter report = errorBox();
-    QtPlatform system;
+    QtPlatform qtPlatform;
     guarded(report, [&] {
         quitOnTerminationSignals();
-        const auto window = makeWindow(command, system.platform, report);
+        const auto window = makeWindow(command, qtPlatform.platform, report);
         if (terminationRequested())
             return; // it closed while it was being made, or a signal came
         window->show();

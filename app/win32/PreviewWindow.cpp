@@ -11,10 +11,10 @@ HWND windowOf(long long number) {
 } // namespace
 
 PreviewWindow::PreviewWindow(Platform& platform, std::string hostArgument, ErrorReporter report)
-    : system(platform), report(std::move(report)), behaviour(*this, std::move(hostArgument)) {
+    : systemPlatform(platform), report(std::move(report)), behaviour(*this, std::move(hostArgument)) {
     registerWindowClass(className, &ownedWindowProcedure<PreviewWindow>,
                         LoadCursorW(nullptr, IDC_ARROW));
-    behaviour.running.clock.setLook([this] { lookAtHost(); });
+    behaviour.running.clock.setWindowCheck([this] { checkHost(); });
     // Made on its own at its design size; FormCreate moves it into its host.
     CreateWindowExW(0, className, L"Orvane", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
                     TForm2::designWidth, TForm2::designHeight, nullptr, nullptr,
@@ -36,10 +36,10 @@ void PreviewWindow::setParentWindow(long long number) {
     host = parent;
 }
 
-// The frame clock's looks watch the host (lookAtHost).
+// The frame clock's checks watch the host (checkHost).
 void PreviewWindow::watchHost(long long) {}
 
-void PreviewWindow::lookAtHost() {
+void PreviewWindow::checkHost() {
     if (!host)
         return;
     if (!IsWindow(host)) {
@@ -81,9 +81,9 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         paintPicture(handle, picture);
         // A host shown or restored again has the preview painted: draw again at once rather
-        // than at the next look.
+        // than at the next check.
         if (!behaviour.running.clock.ticking())
-            lookAtHost();
+            checkHost();
         return 0;
     default:
         return DefWindowProcW(handle, message, wParam, lParam);

@@ -26,17 +26,17 @@ public:
 
 private:
     ImageControl& image() override { return picture; }
-    Platform& platform() override { return system; }
+    Platform& platform() override { return systemPlatform; }
     void setParentWindow(long long host) override;
     void watchHost(long long host) override;
     std::pair<int, int> hostSize(long long host) override;
     void setClientSize(int width, int height) override;
     void hideApplicationWindow() override {}
     void close() override { PostMessageW(handle, WM_CLOSE, 0, 0); }
-    // At every look of the frame clock: whether the host is still there, and shown.
-    void lookAtHost();
+    // At every check of the frame clock: whether the host is still there, and shown.
+    void checkHost();
 
-    Platform& system;
+    Platform& systemPlatform;
     ErrorReporter report;
     Win32Image picture;
     TForm2 behaviour;

@@ -14,7 +14,7 @@ RECT virtualScreen() {
 } // namespace
 
 SaverWindow::SaverWindow(Platform& platform, ErrorReporter report)
-    : system(platform), report(std::move(report)) {
+    : systemPlatform(platform), report(std::move(report)) {
     registerWindowClass(className, &ownedWindowProcedure<SaverWindow>, nullptr);
     const RECT screen = virtualScreen();
     CreateWindowExW(WS_EX_TOPMOST, className, L"Orvane", WS_POPUP, screen.left, screen.top,

@@ -27,12 +27,12 @@ private:
     void displayStateChanged(const POWERBROADCAST_SETTING& setting);
 
     ImageControl& image() override { return picture; }
-    Platform& platform() override { return system; }
+    Platform& platform() override { return systemPlatform; }
     void close() override { DestroyWindow(handle); }
     void setScreenSaverRunning(bool running) override;
     void hideApplicationWindow() override {} // the window is its own task-bar entry
 
-    Platform& system;
+    Platform& systemPlatform;
     ErrorReporter report;
     Win32Image picture;
     TForm1 behaviour{*this};

@@ -20,7 +20,7 @@ UINT dpiOf(HWND window) {
 } // namespace
 
 SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
-    : system(platform), report(std::move(report)) {
+    : systemPlatform(platform), report(std::move(report)) {
     registerWindowClass(pictureClass, &SettingsDialog::pictureProcedure,
                         LoadCursorW(nullptr, IDC_ARROW));
     CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr,

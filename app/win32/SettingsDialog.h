@@ -24,7 +24,7 @@ private:
     void initialise();
 
     ImageControl& image() override { return picture; }
-    Platform& platform() override { return system; }
+    Platform& platform() override { return systemPlatform; }
     int trackBarPosition() const override;
     void setTrackBarPosition(int position) override;
     bool checkBoxChecked() const override;
@@ -36,7 +36,7 @@ private:
     void setForegroundWindow(std::intptr_t window) override;
     void drawText(const std::string& text, const TForm3::Font& font, int x, int y) override;
 
-    Platform& system;
+    Platform& systemPlatform;
     ErrorReporter report;
     Win32Image picture;
     TForm3 behaviour{*this};

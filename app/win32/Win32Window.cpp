@@ -1,6 +1,7 @@
 #include "Win32Window.h"
 
-#include "app/Startup.h"
+#include "app/ApplicationTitle.h"
+#include "app/ModeChoice.h"
 #include "platform/win32/Win32Image.h"
 #include "platform/win32/WideText.h"
 

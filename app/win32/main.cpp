@@ -11,7 +11,7 @@
 #include "SaverWindow.h"
 #include "SettingsDialog.h"
 #include "Win32Window.h"
-#include "app/Startup.h"
+#include "app/ModeChoice.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Platform.h"
 
@@ -41,8 +41,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::vector<std::string> arguments = commandLineArguments();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    Win32Platform system;
-    Platform& platform = system.platform;
+    Win32Platform windowsPlatform;
+    Platform& platform = windowsPlatform.platform;
     const ErrorReporter report = errorBox();
     guarded(report, [&] {
         switch (chooseMode(arguments)) {

@@ -78,14 +78,14 @@ using Intervals = std::vector<long long>;
 
 TEST_F(ClockFixture, EachTickDrawsTheFrameThenWhatGoesOverIt) {
     start();
-    EXPECT_EQ(platform.running(), Intervals{40}) << "nothing to look at: only the frames run";
+    EXPECT_EQ(platform.running(), Intervals{40}) << "nothing to check: only the frames run";
     platform.fire(40ms);
     platform.fire(40ms);
     EXPECT_EQ(drawn, (std::vector<std::string>{"frame", "over", "frame", "over"}));
 }
 
 // Which timers run after each notification: the frame timer (40) only while the window can be
-// seen on a lit display; one look a second (1000) otherwise, four (250) while drawing.
+// seen on a lit display; one check a second (1000) otherwise, four (250) while drawing.
 TEST_F(ClockFixture, StopsItsFrameTimerWhileNothingCanBeSeen) {
     FakeDisplay display;
     clock.watchDisplayPower(&display);
@@ -116,7 +116,7 @@ TEST_F(ClockFixture, NoTimerAtAllWhileHiddenWhenThereIsNothingToAsk) {
     EXPECT_EQ(platform.running(), Intervals{40});
 }
 
-TEST_F(ClockFixture, DisplayThatPowersOffIsNoticedAtTheNextLookAndOnAgainAtTheOneAfter) {
+TEST_F(ClockFixture, DisplayThatPowersOffIsNoticedAtTheNextCheckAndOnAgainAtTheOneAfter) {
     FakeDisplay display;
     clock.watchDisplayPower(&display);
     start();
@@ -136,11 +136,11 @@ TEST_F(ClockFixture, DisplayThatPowersOffIsNoticedAtTheNextLookAndOnAgainAtTheOn
     EXPECT_EQ(drawn.size(), 2u);
 }
 
-TEST_F(ClockFixture, ShellsLookRunsWithEveryLook) {
-    int looks = 0;
-    clock.setLook([&] {
-        ++looks;
-        clock.setVisible(looks < 2); // the second look finds the window hidden
+TEST_F(ClockFixture, ShellsCheckRunsWithEveryCheck) {
+    int checks = 0;
+    clock.setWindowCheck([&] {
+        ++checks;
+        clock.setVisible(checks < 2); // the second check finds the window hidden
     });
     start();
     platform.fire(250ms);
@@ -148,10 +148,10 @@ TEST_F(ClockFixture, ShellsLookRunsWithEveryLook) {
     platform.fire(250ms);
     EXPECT_FALSE(clock.ticking());
     platform.fire(1000ms);
-    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(checks, 3);
 }
 
-TEST_F(ClockFixture, StoppedMeansNoTicksAndNoLooks) {
+TEST_F(ClockFixture, StoppedMeansNoTicksAndNoChecks) {
     FakeDisplay display;
     clock.watchDisplayPower(&display);
     start();

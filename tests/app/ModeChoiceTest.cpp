@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/Startup.h"
+#include "app/ModeChoice.h"
 
 TEST(Startup, ModeFromTheFirstArgumentOnly) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "Startup.h"
+#include "ModeChoice.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -18,5 +18,3 @@ std::string lowerCase(std::string text);
 // Throws std::invalid_argument, naming the text, when it is no number.
 long long windowNumber(const std::string& text);
 
-// The title of the application and caption of its message boxes.
-constexpr const char* applicationTitle = "Orvane";
