@@ -75,6 +75,45 @@ inline void smoothPixel(const std::uint32_t* above, std::uint32_t* current,
 // from memory; the loops ask for it `fetchAhead` pixels ahead of where they read it.
 constexpr int fetchAhead = 256;
 
+// The loops of both passes, written once for every instruction set: blocks of `block` pixels,
+// whose edges `edges(first)` finds (one bit per pixel, as the picture stands), then the pixels
+// left over one by one. Each set's file instantiates them inside its own loops' functions, so
+// that they are compiled for that set alone.
+template <int block, class Edges>
+__attribute__((always_inline)) inline void forwardRowOf(const std::uint32_t* above,
+                                                        std::uint32_t* current,
+                                                        const std::uint32_t* below, int width,
+                                                        std::uint32_t background,
+                                                        const Edges& edges) {
+    int x = 1;
+    for (; x + block <= width - 1; x += block) {
+        if (x + block + fetchAhead <= width)
+            __builtin_prefetch(below + x + fetchAhead);
+        if (const unsigned found = edges(above, current, below, x))
+            smoothEdgesForward(above, current, below, x, block, found, background);
+    }
+    for (; x < width - 1; ++x)
+        smoothPixel(above, current, below, x, background);
+}
+
+template <int block, class Edges>
+__attribute__((always_inline)) inline void backwardRowOf(const std::uint32_t* above,
+                                                         std::uint32_t* current,
+                                                         const std::uint32_t* below, int width,
+                                                         std::uint32_t background,
+                                                         const Edges& edges) {
+    int x = width - 2; // the block's rightmost pixel
+    for (; x - block + 1 >= 1; x -= block) {
+        const int first = x - block + 1;
+        if (first - fetchAhead >= 0)
+            __builtin_prefetch(above + first - fetchAhead);
+        if (const unsigned found = edges(above, current, below, first))
+            smoothEdgesBackward(above, current, below, first, found, background);
+    }
+    for (; x > 0; --x)
+        smoothPixel(above, current, below, x, background);
+}
+
 void forwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
                         const std::uint32_t* below, int width, std::uint32_t background);
 void backwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -18,6 +20,14 @@ namespace pixelMemory {
 void* allocate(std::size_t bytes);
 // Gives back a block from allocate, with the size it was asked for.
 void release(void* block, std::size_t bytes) noexcept;
+
+// Blocks from this size on are mapped on their own, from each system's own calls (and given back
+// to the system when released); smaller ones come from the heap.
+constexpr std::size_t mappedFrom = std::size_t{1} << 20;
+// Each system's: a zeroed block of `bytes` (at least mappedFrom), mapped on its own, and its
+// release.
+void* mapBlock(std::size_t bytes);
+void unmapBlock(void* block, std::size_t bytes) noexcept;
 } // namespace pixelMemory
 
 // The allocator of the pixel buffers. Elements made without a value are left as the memory
@@ -60,4 +70,14 @@ template <class T> void resizeForOverwrite(PixelBuffer<T>& buffer, std::size_t c
         return;
     PixelBuffer<T>().swap(buffer); // the old block goes first, so the two never add up
     buffer.resize(count);
+}
+
+// Makes `picture` width x height pixels, every one black (0): cleared in place when the size
+// stays, fresh memory (black already) when it changes.
+inline void resizeToBlack(PixelBuffer<std::uint32_t>& picture, int width, int height) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (picture.size() == count)
+        std::fill(picture.begin(), picture.end(), 0u);
+    else
+        resizeForOverwrite(picture, count);
 }

@@ -10,7 +10,6 @@
 #include <QSlider>
 #include <QStyle>
 
-#include "app/ModeChoice.h"
 
 namespace {
 constexpr int clientWidth = 353;

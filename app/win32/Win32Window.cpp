@@ -1,7 +1,6 @@
 #include "Win32Window.h"
 
 #include "app/ApplicationTitle.h"
-#include "app/ModeChoice.h"
 #include "platform/win32/Win32Image.h"
 #include "platform/win32/WideText.h"
 
