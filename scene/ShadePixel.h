@@ -11,29 +11,28 @@
 #include <memory>
 #include <vector>
 
+#include "../platform/ExtendedPrecision.h"
 #include "BufferRows.h"
 #include "TOrvane.h"
 
 namespace shading {
 
 // The lit colour of a surface point, as defined: the cosine of the angle between its normal and
-// the direction from the moon's centre to the sun, c = (d / sqrt(q)) / length, carried in 80-bit
-// extended precision and rounded to double once; capped at 1; each channel times it, truncated.
-// The product of an 8-bit channel and a double is exact in the 64-bit mantissa, so no rounding
-// lifts it to the next integer. This is the slow path: the fast one below falls back to it.
+// the direction from the moon's centre to the sun, c = (d / sqrt(q)) / length, carried in
+// extended precision (the x87 unit's 64-bit mantissa) and rounded to double once; capped at 1; each
+// channel times it, truncated. The product of an 8-bit channel and a double is exact in the 64-bit
+// mantissa, so no rounding lifts it to the next integer. This is the slow path: the fast one below
+// falls back to it.
 inline std::uint32_t exactWord(std::int32_t d, std::int32_t q, double normalLength,
                                std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     if (q == 0)
         return 0; // the sun at the moon's centre gives no direction: unlit
-    const long double c = (static_cast<long double>(d) / std::sqrt(static_cast<long double>(q))) /
-                          static_cast<long double>(normalLength);
+    const Extended c = (Extended(d) / squareRoot(Extended(q))) / Extended(normalLength);
     const double brightness = std::min(static_cast<double>(c), 1.0);
     if (!(brightness >= 0))
         return 0;
     const auto scaled = [brightness](std::uint8_t channel) {
-        return static_cast<std::uint32_t>(static_cast<long double>(channel) *
-                                          static_cast<long double>(brightness)) &
-               0xFF;
+        return static_cast<std::uint32_t>(Extended(channel) * Extended(brightness)) & 0xFF;
     };
     return scaled(red) << 16 | scaled(green) << 8 | scaled(blue);
 }
