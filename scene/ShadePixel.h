@@ -107,11 +107,11 @@ inline double lengthOf(const TOrvane::CVector3D& n) {
     return std::sqrt(static_cast<double>(squaredLength(n)));
 }
 
-// The pixel word of a surface with this normal and length, lit by `light`.
-inline std::uint32_t litWord(const TOrvane::CVector3D& n, double length, const MoonLight& light) {
-    const std::int32_t d = n.x * light.lx + n.y * light.ly + n.z * light.lz;
-    if (d <= 0 || light.q == 0)
-        return 0; // facing away, edge-on (brightness 0), or no direction at all
+// Not a pixel word (those leave the top byte 0): the fast path cannot be sure of the word.
+constexpr std::uint32_t unsure = 0xFFFFFFFF;
+
+// The pixel word of a facing surface (d > 0, q > 0) from the fast path, or `unsure`.
+inline std::uint32_t certainWord(std::int32_t d, double length, const MoonLight& light) {
     const double c = (d * light.inverseLength) / length;
     if (c * surelyCapped >= 1.0) // the moon's own colour
         return std::uint32_t{light.red} << 16 | std::uint32_t{light.green} << 8 | light.blue;
@@ -121,7 +121,17 @@ inline std::uint32_t litWord(const TOrvane::CVector3D& n, double length, const M
     const int blue = certainChannel(light.blue, low, high);
     if (c * surelyBelowOne < 1.0 && (red | green | blue) >= 0)
         return static_cast<std::uint32_t>(red << 16 | green << 8 | blue);
-    return exactWord(d, light.q, length, light.red, light.green, light.blue);
+    return unsure;
+}
+
+// The pixel word of a surface with this normal and length, lit by `light`.
+inline std::uint32_t litWord(const TOrvane::CVector3D& n, double length, const MoonLight& light) {
+    const std::int32_t d = n.x * light.lx + n.y * light.ly + n.z * light.lz;
+    if (d <= 0 || light.q == 0)
+        return 0; // facing away, edge-on (brightness 0), or no direction at all
+    const std::uint32_t word = certainWord(d, length, light);
+    return word != unsure ? word
+                          : exactWord(d, light.q, length, light.red, light.green, light.blue);
 }
 
 // The pixel word at column x: black where no moon covers it.
