@@ -126,11 +126,12 @@ private:
     }
 };
 
-void skipWithoutX87() {
-    if (!hardwareIsX87())
-        GTEST_SKIP() << "long double here has " << std::numeric_limits<long double>::digits
-                     << " mantissa bits, not the x87 unit's 64: nothing to compare against";
-}
+// Skips the test (GTEST_SKIP returns from the function that uses it) where long double is not
+// the x87 type.
+#define SKIP_WITHOUT_X87()                                                                         \
+    if (!hardwareIsX87())                                                                          \
+    GTEST_SKIP() << "long double here has " << std::numeric_limits<long double>::digits            \
+                 << " mantissa bits, not the x87 unit's 64: nothing to compare against"
 
 constexpr int samples = 1'000'000;
 } // namespace
@@ -192,7 +193,7 @@ TEST(SoftExtended, KnownResults) {
 }
 
 TEST(SoftExtended, ProductsQuotientsAndRootsAreTheX87Units) {
-    skipWithoutX87();
+    SKIP_WITHOUT_X87();
     Operands operands(20261216, -70, 70);
     for (int i = 0; i < samples; ++i) {
         const Operand a = operands.next(), b = operands.next();
@@ -209,7 +210,7 @@ TEST(SoftExtended, ProductsQuotientsAndRootsAreTheX87Units) {
 // Overflow, and results in the x87 denormal range, rounded at their own last bit: values near
 // the ends times and over ordinary ones.
 TEST(SoftExtended, TheEndsOfTheRangeAreTheX87Units) {
-    skipWithoutX87();
+    SKIP_WITHOUT_X87();
     Operands high(7, 16300, 16383), low(8, -16382, -16300), middle(9, -130, 130);
     const auto expectSame = [](const Operand& a, const char* op, const Operand& b) {
         const bool product = *op == 'x';
@@ -222,19 +223,19 @@ TEST(SoftExtended, TheEndsOfTheRangeAreTheX87Units) {
     };
     for (int i = 0; i < samples / 10; ++i) {
         const Operand a = high.next(), c = low.next(), m = middle.next();
-        expectSame(a, " x ", m);
-        expectSame(a, " / ", m);
-        expectSame(c, " x ", m);
-        expectSame(c, " / ", m);
-        expectSame(c, " x ", a);
-        expectSame(a, " / ", c);
+        ASSERT_NO_FATAL_FAILURE(expectSame(a, " x ", m));
+        ASSERT_NO_FATAL_FAILURE(expectSame(a, " / ", m));
+        ASSERT_NO_FATAL_FAILURE(expectSame(c, " x ", m));
+        ASSERT_NO_FATAL_FAILURE(expectSame(c, " / ", m));
+        ASSERT_NO_FATAL_FAILURE(expectSame(c, " x ", a));
+        ASSERT_NO_FATAL_FAILURE(expectSame(a, " / ", c));
     }
 }
 
 // The exact shading's own sequence, on the integers it meets: a dot product d and a squared
 // distance q below 2^31, a normal's length the root of an integer, 8-bit channels.
 TEST(SoftExtended, TheShadingsStepsAreTheX87Units) {
-    skipWithoutX87();
+    SKIP_WITHOUT_X87();
     std::mt19937 random(18);
     std::uniform_int_distribution<std::int32_t> integers(1,
                                                          std::numeric_limits<std::int32_t>::max());
