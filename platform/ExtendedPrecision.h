@@ -1,21 +1,6 @@
 #pragma once
-
-// The shading carries its sums in the x87 unit's 64-bit mantissa. Linux starts every thread
-// with that precision, but Windows starts threads with the precision cut to 53 bits, which
-// would draw other bits: every worker sets it for itself before it runs.
-inline unsigned short x87ControlWord() {
-    unsigned short word;
-    asm volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-inline void setX87ControlWord(unsigned short word) {
-    asm volatile("fldcw %0" : : "m"(word));
-}
-
-constexpr unsigned short x87PrecisionMask = 0x300; // precision control bits
-constexpr unsigned short x87Extended = 0x300;      // 64-bit mantissa
-
-inline void useExtendedPrecision() {
-    setX87ControlWord(static_cast<unsigned short>(x87ControlWord() | x87Extended));
-}
+// The exact shading's extended precision: a 64-bit mantissa with the x87 unit's rounding, as
+// `Extended`, its `squareRoot`, and `useExtendedPrecision` for each new thread. CMake puts the
+// header that provides them on the include path: platform/x87/ where long double is the x87
+// type, platform/soft/ elsewhere (or with ORVANE_SOFT_EXTENDED, to test it against the x87).
+#include "ExtendedArithmetic.h"

@@ -4,8 +4,12 @@
 // The instruction sets that the per-pixel loops can use, each a superset of the one before.
 // One build runs on any x86 processor (any SSE2 one for the 32-bit Windows build): a wider set
 // is used only when the processor running the program offers it, never because the build
-// machine did. The platform says which set the loops use (Platform::instructionSet).
+// machine did. Other processors (arm64, WebAssembly) have the baseline alone, in plain C++. The
+// platform says which set the loops use (Platform::instructionSet).
 enum class InstructionSet { baseline, avx2 };
+
+// Whether this processor and its operating system run the set: each processor's own file.
+bool processorRuns(InstructionSet set);
 
 // The widest set that this processor and its operating system run.
 InstructionSet widestInstructionSet();

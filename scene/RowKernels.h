@@ -15,14 +15,6 @@ struct RowKernels {
     edgefilter::Rows smoothing;
 };
 
-// The loops of the widest set up to `set`. Each set's loops give the same bits as every other's.
-inline const RowKernels& rowKernelsFor(InstructionSet set) {
-    static constexpr RowKernels baseline{
-        rebuild::drawRowBaseline,
-        shading::shadeRowBaseline,
-        {edgefilter::forwardRowBaseline, edgefilter::backwardRowBaseline}};
-    static constexpr RowKernels avx2{rebuild::drawRowAvx2,
-                                     shading::shadeRowAvx2,
-                                     {edgefilter::forwardRowAvx2, edgefilter::backwardRowAvx2}};
-    return set >= InstructionSet::avx2 ? avx2 : baseline;
-}
+// The loops of the widest set up to `set` that this build has for its processor (RowKernels*.cpp).
+// Each set's loops give the same bits as every other's.
+const RowKernels& rowKernelsFor(InstructionSet set);

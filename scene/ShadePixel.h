@@ -11,29 +11,28 @@
 #include <memory>
 #include <vector>
 
+#include "../platform/ExtendedPrecision.h"
 #include "RecordRows.h"
 #include "TOrvane.h"
 
 namespace shading {
 
 // The lit colour of a surface point, as defined: the cosine of the angle between its normal and
-// the direction from the moon's centre to the sun, c = (d / sqrt(q)) / length, carried in 80-bit
-// extended precision and rounded to double once; capped at 1; each channel times it, truncated.
-// The product of an 8-bit channel and a double is exact in the 64-bit mantissa, so no rounding
-// lifts it to the next integer. This is the slow path: the fast one below falls back to it.
+// the direction from the moon's centre to the sun, c = (d / sqrt(q)) / length, carried in
+// extended precision (the x87 unit's 64-bit mantissa) and rounded to double once; capped at 1; each
+// channel times it, truncated. The product of an 8-bit channel and a double is exact in the 64-bit
+// mantissa, so no rounding lifts it to the next integer. This is the slow path: the fast one below
+// falls back to it.
 inline std::uint32_t exactWord(std::int32_t d, std::int32_t q, double normalLength,
                                std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     if (q == 0)
         return 0; // the sun at the moon's centre gives no direction: unlit
-    const long double c = (static_cast<long double>(d) / std::sqrt(static_cast<long double>(q))) /
-                          static_cast<long double>(normalLength);
+    const Extended c = (Extended(d) / squareRoot(Extended(q))) / Extended(normalLength);
     const double brightness = std::min(static_cast<double>(c), 1.0);
     if (!(brightness >= 0))
         return 0;
     const auto scaled = [brightness](std::uint8_t channel) {
-        return static_cast<std::uint32_t>(static_cast<long double>(channel) *
-                                          static_cast<long double>(brightness)) &
-               0xFF;
+        return static_cast<std::uint32_t>(Extended(channel) * Extended(brightness)) & 0xFF;
     };
     return scaled(red) << 16 | scaled(green) << 8 | scaled(blue);
 }
@@ -108,11 +107,11 @@ inline double lengthOf(const TOrvane::CVector3D& n) {
     return std::sqrt(static_cast<double>(squaredLength(n)));
 }
 
-// The pixel word of a surface with this normal and length, lit by `light`.
-inline std::uint32_t litWord(const TOrvane::CVector3D& n, double length, const MoonLight& light) {
-    const std::int32_t d = n.x * light.lx + n.y * light.ly + n.z * light.lz;
-    if (d <= 0 || light.q == 0)
-        return 0; // facing away, edge-on (brightness 0), or no direction at all
+// Not a pixel word (those leave the top byte 0): the fast path cannot be sure of the word.
+constexpr std::uint32_t unsure = 0xFFFFFFFF;
+
+// The pixel word of a facing surface (d > 0, q > 0) from the fast path, or `unsure`.
+inline std::uint32_t certainWord(std::int32_t d, double length, const MoonLight& light) {
     const double c = (d * light.inverseLength) / length;
     if (c * surelyCapped >= 1.0) // the moon's own colour
         return std::uint32_t{light.red} << 16 | std::uint32_t{light.green} << 8 | light.blue;
@@ -122,7 +121,17 @@ inline std::uint32_t litWord(const TOrvane::CVector3D& n, double length, const M
     const int blue = certainChannel(light.blue, low, high);
     if (c * surelyBelowOne < 1.0 && (red | green | blue) >= 0)
         return static_cast<std::uint32_t>(red << 16 | green << 8 | blue);
-    return exactWord(d, light.q, length, light.red, light.green, light.blue);
+    return unsure;
+}
+
+// The pixel word of a surface with this normal and length, lit by `light`.
+inline std::uint32_t litWord(const TOrvane::CVector3D& n, double length, const MoonLight& light) {
+    const std::int32_t d = n.x * light.lx + n.y * light.ly + n.z * light.lz;
+    if (d <= 0 || light.q == 0)
+        return 0; // facing away, edge-on (brightness 0), or no direction at all
+    const std::uint32_t word = certainWord(d, length, light);
+    return word != unsure ? word
+                          : exactWord(d, light.q, length, light.red, light.green, light.blue);
 }
 
 // The pixel word at column x: black where no moon covers it.

@@ -8,6 +8,9 @@
 #   scripts/install-deps.sh windows   the mingw-w64 cross compilers, wine64 and wixl (the MSI
 #                                     packages)
 #   scripts/install-deps.sh linux32   32-bit x86 compilers and qemu-i386, to run the 32-bit build
+#   scripts/install-deps.sh arm64     clang's arm64 Linux libraries, lld and qemu-aarch64, to run the
+#                                     arm64 build (not g++-aarch64-linux-gnu: it conflicts with
+#                                     g++-multilib, which the 32-bit suites need)
 #   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps)
 #   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it
 #   scripts/install-deps.sh plot      Python, which draws the chart of make bench-plot
@@ -19,6 +22,7 @@ declare -A groups=(
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl"
     [linux32]="g++-multilib qemu-user-static"
+    [arm64]="clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user-static"
     [package]="dpkg-dev file"
     [xscreensaver]="xscreensaver"
     [plot]="python3"

@@ -9,7 +9,7 @@ jobs=$(nproc)
 step() { printf '\n==== %s\n' "$*"; }
 
 step "Installing what the checks need"
-scripts/install-deps.sh core checks gui windows linux32 package xscreensaver
+scripts/install-deps.sh core checks gui windows linux32 arm64 package xscreensaver
 
 build_and_test() { # build directory, then CMake options
     local dir=$1; shift
@@ -20,6 +20,14 @@ build_and_test() { # build directory, then CMake options
 
 step "Build and test"
 build_and_test build
+
+step "The exact shading in software on x86: the suites must still draw the x87 unit's bits"
+# Where long double is not the x87 type the software takes its place; here it is forced, so the
+# frame hashes and the sweeps against the oracle check it against the hardware's frames.
+cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_CORE_ONLY=ON \
+    -DORVANE_SOFT_EXTENDED=ON >/dev/null
+cmake --build build-soft -j"$jobs" --target orvane_tests
+build-soft/tests/orvane_tests --gtest_brief=1
 
 step "The Debian package: built, installed with apt, run under XScreenSaver, removed"
 make --no-print-directory deb
@@ -51,5 +59,11 @@ step "32-bit x86: the core suites with the 32-bit Orvane.scr's code generation, 
 cmake -S . -B build-linux32 --toolchain cmake/linux-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-linux32 -j"$jobs"
 ctest --test-dir build-linux32 --output-on-failure --timeout 900
+
+step "arm64: the core suites, built with clang for arm64 Linux, under qemu-aarch64"
+# No x87 unit there: the exact shading runs in software and must draw the x86-64 frames' hashes.
+cmake -S . -B build-arm64 --toolchain cmake/linux-aarch64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-arm64 -j"$jobs"
+ctest --test-dir build-arm64 --output-on-failure --timeout 900
 
 step "All checks passed"

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/ExtendedPrecision.h"
 #include "scene/SceneView.h"
 #include "scene/SineCosine.h"
 
@@ -98,14 +99,12 @@ Picture shade(const Buffers& b, int width, int height, Vector sun) {
             const std::int32_t q = l.x * l.x + l.y * l.y + l.z * l.z;
             std::uint32_t word = 0;
             if (q != 0) { // the sun at the moon's centre gives no direction: unlit
-                const long double c =
-                    (static_cast<long double>(d) / sqrtl(static_cast<long double>(q))) /
-                    static_cast<long double>(b.normalLength.at(i));
+                const Extended c =
+                    (Extended(d) / squareRoot(Extended(q))) / Extended(b.normalLength.at(i));
                 const double brightness = std::min(static_cast<double>(c), 1.0);
                 if (brightness >= 0) {
                     const auto channel = [&](std::uint8_t value) {
-                        return static_cast<std::uint32_t>(static_cast<long double>(value) *
-                                                          static_cast<long double>(brightness)) &
+                        return static_cast<std::uint32_t>(Extended(value) * Extended(brightness)) &
                                0xFF;
                     };
                     word = channel(b.red.at(i)) << 16 | channel(b.green.at(i)) << 8 |

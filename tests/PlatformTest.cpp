@@ -7,7 +7,6 @@
 
 #include "SceneFixture.h"
 #include "platform/BandWorkers.h"
-#include "platform/ExtendedPrecision.h"
 #include "platform/StandardFiles.h"
 #include "platform/TickSchedule.h"
 
@@ -58,40 +57,18 @@ TEST(TThread, StartsAfterConstructionAndSwallowsErrors) {
     EXPECT_GE(TThread::processorCount(), 1);
 }
 
-namespace {
-class PrecisionProbe : public TThread {
-public:
-    unsigned short seen = 0;
-
-protected:
-    void Execute() override { seen = x87ControlWord(); }
-};
-} // namespace
-
-TEST(TThread, WorkersComputeWithTheFullX87Mantissa) {
-    const unsigned short original = x87ControlWord();
-    setX87ControlWord(
-        static_cast<unsigned short>((original & ~x87PrecisionMask) | 0x200)); // 53 bits
-    auto probe = TThread::Create<PrecisionProbe>();
-    probe->WaitFor();
-    setX87ControlWord(original);
-    EXPECT_EQ(probe->seen & x87PrecisionMask, x87Extended);
-}
-
 TEST(BandWorkers, EveryBandOnceAPassOnItsOwnThreadAndAFailingBandEndsOnlyItself) {
     BandWorkers workers(3);
     ASSERT_EQ(workers.count(), 3);
     std::thread::id threadOf[3];
     for (int pass = 0; pass < 200; ++pass) {
         std::atomic<int> runs[3] = {};
-        unsigned short precision[3] = {};
         workers.run(0, 10, [&](const BandWorkers::Band& b) {
             const int band = b.index;
             const int rows[3][2] = {{0, 3}, {3, 6}, {6, 10}};
             if (b.from != rows[band][0] || b.to != rows[band][1])
                 runs[band] += 1000; // the rows split otherwise than in order, without gaps
             ++runs[band];
-            precision[band] = x87ControlWord();
             if (pass == 0)
                 threadOf[band] = std::this_thread::get_id();
             else if (threadOf[band] != std::this_thread::get_id())
@@ -101,7 +78,6 @@ TEST(BandWorkers, EveryBandOnceAPassOnItsOwnThreadAndAFailingBandEndsOnlyItself)
         });
         for (int band = 0; band < 3; ++band) {
             ASSERT_EQ(runs[band], 1) << "pass " << pass << ", band " << band;
-            ASSERT_EQ(precision[band] & x87PrecisionMask, x87Extended);
         }
     }
     EXPECT_NE(threadOf[0], threadOf[1]);

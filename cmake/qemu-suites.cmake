@@ -1,0 +1,13 @@
+# What the Linux builds of the core's suites for another processor share: they build GoogleTest
+# from the sources that Debian ships (only the x86-64 library is installed, so they look for no
+# libraries), run under the qemu user emulator `qemu_program` names, and build only the core.
+set(CMAKE_FIND_ROOT_PATH ${CMAKE_CURRENT_LIST_DIR}/no-libraries)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+find_program(ORVANE_QEMU ${qemu_program})
+if(ORVANE_QEMU)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVANE_QEMU})
+endif()
+set(ORVANE_CORE_ONLY ON CACHE BOOL "" FORCE)
