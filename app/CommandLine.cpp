@@ -5,10 +5,10 @@
 #include <string_view>
 
 const char* const usageLine =
-    "usage: orvane [-root | -window-id ID] [-moons 1-250] [-sun | -no-sun] [-fps] [-h]";
+    "usage: orvane [-root | -window-id ID | -wayland] [-moons 1-250] [-sun | -no-sun] [-fps] [-h]";
 
 const char* const helpText =
-    "usage: orvane [-root | -window-id ID] [-moons 1-250] [-sun | -no-sun] [-fps] [-h]\n"
+    "usage: orvane [-root | -window-id ID | -wayland] [-moons 1-250] [-sun | -no-sun] [-fps] [-h]\n"
     "       orvane /s | /p ID | /c\n"
     "\n"
     "Moons lit by a wandering sun. As an XScreenSaver hack (every option may also be\n"
@@ -16,6 +16,9 @@ const char* const helpText =
     "  -root           draw into the window $XSCREENSAVER_WINDOW names, or the root window\n"
     "  -window-id ID   draw into the X11 window ID (decimal, or hexadecimal as 0x1a00007)\n"
     "                  without either, run the saver over the whole screen, as /s does\n"
+    "  -wayland        run the saver on the Wayland compositor ($WAYLAND_DISPLAY) even where\n"
+    "                  $DISPLAY names an X display (/s and these options choose Wayland by\n"
+    "                  themselves when only $WAYLAND_DISPLAY is set)\n"
     "  -moons N        draw N moons (1 to 250) instead of the saved number\n"
     "  -sun, -no-sun   show or hide the sun's marker instead of the saved choice\n"
     "  -fps            show the frame rate\n"
@@ -98,6 +101,8 @@ CommandLine parseHackOptions(const std::vector<std::string>& arguments,
             result.mode = Mode::preview;
             result.rootWindow = false;
             result.host = *id;
+        } else if (name == "-wayland") {
+            result.wayland = true;
         } else if (name == "-moons") {
             const std::string* count = value();
             if (!count)
@@ -114,6 +119,8 @@ CommandLine parseHackOptions(const std::vector<std::string>& arguments,
             return usageError("unknown option " + quoted(given));
         }
     }
+    if (result.wayland && result.mode == Mode::preview)
+        return usageError("-wayland runs the saver; it draws into no X11 window");
     return result;
 }
 } // namespace
