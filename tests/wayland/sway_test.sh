@@ -201,8 +201,13 @@ changed=$(compare -metric AE "$work/dialog1.png" "$work/shot.png" null: 2>&1)
 share=$(lit_share_of "$work/shot.png")
 check "  its preview draws moons that change ($changed pixels between screenshots)" \
     test "${changed%% *}" -gt 200
-as_user wtype -s 200 -k Return
-gone_within "$dialog" 3
+# A seat without devices gets a keyboard only while wtype runs, and the first key of a new
+# keyboard is now and then lost on its way to a Qt window: up to three tries, each counted.
+for tries in 1 2 3; do
+    as_user wtype -s 300 -k Return
+    gone_within "$dialog" 2 && break
+done
+echo "     (Enter typed $tries times)"
 settings=$home/.config/orvane/Orvane.ini
 check "  Enter (OK) closes it and saves the settings ($(od -An -tx1 "$settings" 2>/dev/null))" \
     bash -c "! kill -0 $dialog 2>/dev/null && test \"\$(od -An -tx1 '$settings' | tr -d ' ')\" = 6400000001"
