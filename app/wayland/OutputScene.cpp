@@ -13,8 +13,8 @@ PixelBox overlayBox(const std::vector<std::string>& lines, int pictureHeight) {
         longest = std::max(longest, line.size());
     const int scale = pixelText::scaleFor(pictureHeight);
     const int count = static_cast<int>(lines.size());
-    const int top = pictureHeight - pixelText::margin * scale -
-                    (count * pixelText::lineHeight - 2) * scale;
+    const int top =
+        pictureHeight - pixelText::margin * scale - (count * pixelText::lineHeight - 2) * scale;
     const int right =
         (pixelText::margin + static_cast<int>(longest) * pixelText::advance + 1) * scale;
     return {0, top, right, pictureHeight};

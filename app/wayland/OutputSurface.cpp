@@ -7,12 +7,11 @@
 
 namespace {
 constexpr const char* layerNamespace = "orvane";
-constexpr std::uint32_t allEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                   ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                   ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                   ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
-constexpr std::int32_t overPanels = -1;          // an exclusive zone of -1: panels do not push it aside
-constexpr std::uint32_t exclusiveKeyboard = 1;    // keys go to this surface alone
+constexpr std::uint32_t allEdges =
+    ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+constexpr std::int32_t overPanels = -1; // an exclusive zone of -1: panels do not push it aside
+constexpr std::uint32_t exclusiveKeyboard = 1; // keys go to this surface alone
 } // namespace
 
 // The compositor's events, turned into calls on the surface they are for.
@@ -23,8 +22,8 @@ struct OutputSurfaceListeners {
         .geometry = [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                        std::int32_t, const char*, const char*, std::int32_t) {},
         .mode =
-            [](void* data, wl_output*, std::uint32_t flags, std::int32_t width,
-               std::int32_t height, std::int32_t) {
+            [](void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
+               std::int32_t) {
                 if (flags & WL_OUTPUT_MODE_CURRENT) {
                     of(data).modeWidth = width;
                     of(data).modeHeight = height;
@@ -38,8 +37,8 @@ struct OutputSurfaceListeners {
 
     static constexpr zwlr_layer_surface_v1_listener layer = {
         .configure =
-            [](void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
-               std::uint32_t width, std::uint32_t height) {
+            [](void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial, std::uint32_t width,
+               std::uint32_t height) {
                 zwlr_layer_surface_v1_ack_configure(layer, serial);
                 of(data).configured(static_cast<int>(width), static_cast<int>(height));
             },
@@ -121,9 +120,8 @@ void OutputSurface::outputDone() {
 void OutputSurface::makeSurface() {
     surface = wl_compositor_create_surface(globals.compositor);
     if (globals.layerShell) {
-        layer = zwlr_layer_shell_v1_get_layer_surface(globals.layerShell, surface, output,
-                                                      ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-                                                      layerNamespace);
+        layer = zwlr_layer_shell_v1_get_layer_surface(
+            globals.layerShell, surface, output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, layerNamespace);
         zwlr_layer_surface_v1_add_listener(layer, &OutputSurfaceListeners::layer, this);
         zwlr_layer_surface_v1_set_anchor(layer, allEdges);
         zwlr_layer_surface_v1_set_exclusive_zone(layer, overPanels);

@@ -18,8 +18,8 @@ struct PixelBox {
             return other;
         if (other.empty())
             return *this;
-        return {std::min(left, other.left), std::min(top, other.top),
-                std::max(right, other.right), std::max(bottom, other.bottom)};
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
     }
     // The part inside a picture of this size.
     PixelBox clippedTo(int pictureWidth, int pictureHeight) const {

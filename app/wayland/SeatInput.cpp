@@ -31,8 +31,8 @@ struct SeatListeners {
 
     static constexpr wl_pointer_listener pointer = {
         .enter =
-            [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*,
-               wl_fixed_t x, wl_fixed_t y) {
+            [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t x,
+               wl_fixed_t y) {
                 wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0); // no pointer shown
                 of(data).position = {x, y};
             },

@@ -10,10 +10,11 @@
 
 namespace {
 const wl_buffer_listener bufferListener = {
-    .release = [](void* data, wl_buffer* buffer) {
-        static_cast<void>(buffer);
-        *static_cast<bool*>(data) = false;
-    },
+    .release =
+        [](void* data, wl_buffer* buffer) {
+            static_cast<void>(buffer);
+            *static_cast<bool*>(data) = false;
+        },
 };
 
 std::system_error systemError(const std::string& what) {
@@ -67,9 +68,9 @@ void ShmImage::setPictureSize(int width, int height) {
     for (int i = 0; i < 2; ++i) {
         Buffer& b = buffers[i];
         b.pixels = reinterpret_cast<std::uint32_t*>(static_cast<char*>(memory) + i * one);
-        b.buffer = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one), width,
-                                             height, static_cast<std::int32_t>(stride),
-                                             WL_SHM_FORMAT_XRGB8888);
+        b.buffer =
+            wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one), width, height,
+                                      static_cast<std::int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, &bufferListener, &b.busy);
     }
     wl_shm_pool_destroy(pool); // the buffers keep the memory

@@ -15,7 +15,7 @@ struct WaylandGlobals {
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr; // null where the compositor lacks layer-shell
-    xdg_wm_base* windowManager = nullptr;       // the fallback: full-screen windows
+    xdg_wm_base* windowManager = nullptr;      // the fallback: full-screen windows
     Platform* platform = nullptr;
     Overrides overrides;
     bool showFrameRate = false;

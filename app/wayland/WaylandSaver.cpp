@@ -64,8 +64,10 @@ const wl_registry_listener WaylandSaver::registryListener = {
            std::uint32_t version) {
             static_cast<WaylandSaver*>(data)->global(registry, name, interface, version);
         },
-    .global_remove = [](void* data, wl_registry*,
-                        std::uint32_t name) { static_cast<WaylandSaver*>(data)->globalRemoved(name); },
+    .global_remove =
+        [](void* data, wl_registry*, std::uint32_t name) {
+            static_cast<WaylandSaver*>(data)->globalRemoved(name);
+        },
 };
 
 const xdg_wm_base_listener WaylandSaver::windowManagerListener = {
@@ -185,9 +187,8 @@ int WaylandSaver::run() {
             break;
         }
         wl_display_flush(display);
-        pollfd watched[] = {{wl_display_get_fd(display), POLLIN, 0},
-                            {timer.fd(), POLLIN, 0},
-                            {signals, POLLIN, 0}};
+        pollfd watched[] = {
+            {wl_display_get_fd(display), POLLIN, 0}, {timer.fd(), POLLIN, 0}, {signals, POLLIN, 0}};
         if (poll(watched, 3, -1) < 0) {
             wl_display_cancel_read(display);
             if (errno == EINTR)

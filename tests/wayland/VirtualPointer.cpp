@@ -15,11 +15,10 @@ zwlr_virtual_pointer_manager_v1* manager = nullptr;
 
 const wl_registry_listener registryListener = {
     .global =
-        [](void*, wl_registry* registry, std::uint32_t name, const char* interface,
-           std::uint32_t) {
+        [](void*, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
             if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
-                manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
-                    wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+                manager = static_cast<zwlr_virtual_pointer_manager_v1*>(wl_registry_bind(
+                    registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
         },
     .global_remove = [](void*, wl_registry*, std::uint32_t) {},
 };

@@ -67,9 +67,8 @@ TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
         overrides.moons = c.moons;
         overrides.showSun = c.sun;
         OutputScene output(f.image, f.platform, overrides, c.frameRate);
-        const std::string what = std::to_string(c.moons) + " moons, sun " +
-                                 std::to_string(c.sun) + ", overlay " +
-                                 std::to_string(c.frameRate);
+        const std::string what = std::to_string(c.moons) + " moons, sun " + std::to_string(c.sun) +
+                                 ", overlay " + std::to_string(c.frameRate);
         const PixelBox first = output.drawFrame();
         EXPECT_EQ(first.left, 0);
         EXPECT_EQ(first.top, 0);
@@ -89,9 +88,8 @@ TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
                     (inside ? changedInside : changedOutside)++;
                     if (!inside && changedOutside == 1)
                         ADD_FAILURE() << what << ", frame " << frame << ": pixel (" << x << ", "
-                                      << y << ") changed outside [" << box.left << ", "
-                                      << box.right << ") x [" << box.top << ", " << box.bottom
-                                      << ")";
+                                      << y << ") changed outside [" << box.left << ", " << box.right
+                                      << ") x [" << box.top << ", " << box.bottom << ")";
                 }
             before.assign(f.image.pixels.begin(), f.image.pixels.end());
         }
@@ -111,8 +109,7 @@ TEST(OutputScene, TheBoxOfOneSmallMoonIsSmall) {
     const auto& moon = *output.scene().moons.at(0);
     const PixelBox box = output.drawFrame();
     const PixelBox disc = PixelBox{moon.centre.x - moon.radius, moon.centre.y - moon.radius,
-                                   moon.centre.x + moon.radius + 1,
-                                   moon.centre.y + moon.radius + 1}
+                                   moon.centre.x + moon.radius + 1, moon.centre.y + moon.radius + 1}
                               .clippedTo(400, 300);
     EXPECT_EQ(box.left, disc.left);
     EXPECT_EQ(box.top, disc.top);

@@ -12,6 +12,7 @@ begin_wayland_test
 orvane=$(install_program "$1")
 pointer=$(install_program "$2")
 
+saver_env=() # what start_saver adds to the environment
 green='#00FF00' # the desktop and its bar: any of it that shows is a fault
 cat >"$work/sway.conf" <<END
 xwayland disable
@@ -44,7 +45,7 @@ yellow_rows() {
         -format '%@' info: 2>/dev/null | awk -F'[x+]' '$1 > 0 { print $4, $4 + $2 - 1 }'
 }
 start_saver() { # arguments for orvane; its process is $saver
-    start_as_user "$orvane" "$@" >>"$work/logs/orvane.log" 2>&1
+    start_as_user env "${saver_env[@]}" "$orvane" "$@" >>"$work/logs/orvane.log" 2>&1
     saver=$!
     pids+=($saver)
     sleep 1.5
@@ -74,8 +75,9 @@ kill "$swayidle"
 kill "$pid"
 gone_within "$pid" 1
 
-echo "-- the sun's marker, with one moon"
-start_saver -moons 1 -sun
+echo "-- the sun's marker, with one moon; -wayland where an X display is named too"
+saver_env=(DISPLAY=:99) # XWayland's, say: -wayland still draws on the compositor
+start_saver -wayland -moons 1 -sun
 rows=""
 for _ in 1 2 3 4 5; do
     shot
@@ -86,12 +88,14 @@ done
 check "yellow marker pixels on the middle row of 600, 299 to 301 (rows: ${rows:-none})" \
     test -n "$rows" -a "${rows% *}" -ge 299 -a "${rows#* }" -le 301
 kill "$saver"
-start_saver -moons 1 -no-sun
+start_saver -wayland -moons 1 -no-sun
 sleep 1
 found=0
 for _ in 1 2 3; do shot; [ -n "$(yellow_rows)" ] && found=1; sleep 0.5; done
 check "  none with -no-sun" test "$found" = 0
 kill "$saver"
+
+saver_env=()
 
 echo "-- outputs: one added while it runs, at scale 2"
 start_saver /s
