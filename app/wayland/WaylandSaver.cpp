@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -136,7 +137,8 @@ void WaylandSaver::global(wl_registry* r, std::uint32_t name, const char* interf
         seats.push_back(std::make_unique<SeatInput>(
             bind<wl_seat>(r, name, wl_seat_interface, version, seatVersion), globals.close));
     } else if (is == wl_output_interface.name) {
-        // Made once the first round of globals is in, when the shells are known.
+        // Its surface waits for the output's first "done", which comes after this round of
+        // globals: by then whether the compositor has layer-shell is known.
         outputs[name] = std::make_unique<OutputSurface>(
             globals, bind<wl_output>(r, name, wl_output_interface, version, outputVersion));
     }
@@ -222,9 +224,13 @@ int runWaylandSaver(const CommandLine& command) {
         return 1;
     }
     int status = 0;
-    {
+    try {
         WaylandSaver saver(display, command);
         status = saver.run();
+    } catch (const std::exception& error) {
+        // No window to show a box in: what went wrong goes where the idle daemon logs.
+        std::cerr << "orvane: " << error.what() << "\n";
+        status = 1;
     }
     wl_display_disconnect(display);
     return status;

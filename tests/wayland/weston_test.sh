@@ -10,6 +10,10 @@ begin_wayland_test
 orvane=$(install_program "$1")
 
 wayland_display=wayland-orvane
+message=$(as_user "$orvane" -wayland 2>&1)
+status=$?
+check "before the compositor runs: exit status $status and one line ($message)" \
+    bash -c "test $status = 1 && test \$(wc -l <<<'$message') = 1"
 start_as_user weston --backend=headless-backend.so --use-pixman --debug --width=800 \
     --height=600 --socket=$wayland_display >"$work/logs/weston.log" 2>&1
 pids+=($!)
