@@ -205,6 +205,16 @@ changed=$(compare -metric AE "$work/dialog1.png" "$work/shot.png" null: 2>&1)
 share=$(lit_share_of "$work/shot.png")
 check "  its preview draws moons that change ($changed pixels between screenshots)" \
     test "${changed%% *}" -gt 200
+# The picture must hide the desktop behind the dialog: Qt's Wayland windows keep the picture's
+# unused top byte as alpha, and a picture taken as transparent adds the desktop's green to every
+# moon. Pixels of full green that are neither the desktop's own green nor white count.
+full_green=$(convert "$work/shot.png" -channel G -separate +channel -threshold 99.99% \
+    -format '%[fx:round(mean*w*h)]' info:)
+white=$(convert "$work/shot.png" -fill black +opaque white -fill white -opaque white \
+    -format '%[fx:round(mean*w*h)]' info:)
+tinted=$((full_green - $(green_pixels) - white))
+check "  and hides the desktop behind it ($tinted pixels of moons tinted full green)" \
+    test "$tinted" -lt 2000
 # A seat without devices gets a keyboard only while wtype runs, and the first key of a new
 # keyboard is now and then lost on its way to a Qt window: up to three tries, each counted.
 for tries in 1 2 3; do
