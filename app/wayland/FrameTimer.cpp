@@ -7,7 +7,7 @@
 #include <system_error>
 
 namespace {
-timespec spec(std::chrono::nanoseconds span) {
+timespec timespecOf(std::chrono::nanoseconds span) {
     return {static_cast<time_t>(span.count() / 1000000000),
             static_cast<long>(span.count() % 1000000000)};
 }
@@ -29,7 +29,7 @@ void FrameTimer::start() {
     const auto now = std::chrono::steady_clock::now();
     const auto wait = lastTick + interval > now ? lastTick + interval - now
                                                 : std::chrono::nanoseconds(1); // 0 would disarm
-    itimerspec times{spec(interval), spec(wait)};
+    itimerspec times{timespecOf(interval), timespecOf(wait)};
     timerfd_settime(descriptor, 0, &times, nullptr);
 }
 
