@@ -28,6 +28,8 @@ test:
 bench: build
 	build/bench/orvane_bench
 	bench/saver_cpu.sh build/orvane 1920x1080 10
+	scripts/install-deps.sh wayland
+	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10
 
 bench-plot: build
 	scripts/install-deps.sh plot

@@ -80,6 +80,17 @@ const std::vector<Entry>& entries() {
              r.host = id;
              return std::nullopt;
          }},
+        {{"-wayland", "", "", "", 0,
+          "run the saver on the Wayland compositor ($WAYLAND_DISPLAY) even where\n"
+          "$DISPLAY names an X display (/s and these options choose Wayland by\n"
+          "themselves when only $WAYLAND_DISPLAY is set)",
+          false},
+         "",
+         [](CommandLine& r, const std::string&, const std::string&,
+            const Window&) -> std::optional<std::string> {
+             r.wayland = true;
+             return std::nullopt;
+         }},
         {{"-moons", "", "N", moonRange, 1,
           "draw N moons (" + std::to_string(fewestMoons) + " to " + std::to_string(mostMoons) +
               ") instead of the saved number",
@@ -158,6 +169,8 @@ CommandLine parseHackOptions(const std::vector<std::string>& arguments,
         if (result.action == CommandLine::Action::help)
             return result;
     }
+    if (result.wayland && result.mode == Mode::preview)
+        return usageError("-wayland runs the saver; it draws into no X11 window");
     return result;
 }
 

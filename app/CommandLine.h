@@ -23,6 +23,8 @@ struct CommandLine {
     bool rootWindow = false;
     Overrides overrides;
     bool showFrameRate = false;
+    // The saver on the Wayland compositor, whatever $DISPLAY says (-wayland).
+    bool wayland = false;
     std::string error;
 };
 

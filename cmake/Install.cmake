@@ -45,7 +45,8 @@ moon shows a phase that changes from frame to frame. Drawn on the CPU, one
 worker thread per processor.
 
 It runs as an XScreenSaver hack (pick Orvane in xscreensaver-settings), as a
-saver of its own (orvane /s), and has a settings dialog (orvane). The package
+saver of its own (orvane /s), on Wayland compositors from an idle daemon
+(orvane -wayland), and has a settings dialog (orvane). The package
 also holds orvane-render, which draws the same frames into image files.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvane maintainers <orvane@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
@@ -53,5 +54,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # orvane_VERSION_ARCH.deb
 # The libraries that the programs link, found by dpkg-shlibdeps from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xscreensaver)
+# Qt's Wayland platform only for the settings dialog on a Wayland compositor: a recommendation,
+# so that the package still installs where only X11 runs (the saver on Wayland needs only
+# libwayland-client, which the programs link and dpkg-shlibdeps finds).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, qt6-wayland")
 include(CPack)

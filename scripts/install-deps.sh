@@ -3,8 +3,10 @@
 #   scripts/install-deps.sh core      compilers, CMake, GoogleTest, Google Benchmark, libpng, JSON,
 #                                     GNU time (the renderer's memory checks)
 #   scripts/install-deps.sh checks    clang with libFuzzer and the sanitizer runtimes
-#   scripts/install-deps.sh gui       Qt 6, and a virtual X server, xdotool and ImageMagick for the
-#                                     GUI tests
+#   scripts/install-deps.sh gui       Qt 6, libwayland-client with the protocols' descriptions, and
+#                                     a virtual X server, xdotool and ImageMagick for the GUI tests
+#   scripts/install-deps.sh wayland   the compositors and tools of the Wayland tests: sway,
+#                                     swayidle, grim, wtype, weston, and Qt's Wayland platform
 #   scripts/install-deps.sh windows   the mingw-w64 cross compilers, wine64 and wixl (the MSI
 #                                     packages)
 #   scripts/install-deps.sh linux32   32-bit x86 compilers and qemu-i386, to run the 32-bit build
@@ -19,11 +21,12 @@ set -euo pipefail
 declare -A groups=(
     [core]="build-essential cmake pkg-config libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev time"
     [checks]="clang libclang-rt-14-dev"
-    [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
+    [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev libwayland-dev wayland-protocols xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl"
     [linux32]="g++-multilib qemu-user-static"
     [arm64]="clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user-static"
     [package]="dpkg-dev file"
+    [wayland]="sway swayidle grim wtype weston qt6-wayland"
     [xscreensaver]="xscreensaver"
     [plot]="python3"
 )

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds Orvane and runs the saver. Without a display it says so and draws one orbit of the
+# Builds Orvane and runs the saver, on the Wayland compositor when there is one, else on the X
+# display. Without either it says so and draws one orbit of the
 # sun into picture files instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 make --no-print-directory build
+if [ -n "${WAYLAND_DISPLAY:-}" ] && [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/$WAYLAND_DISPLAY" -o -S "$WAYLAND_DISPLAY" ]; then
+    echo "Starting the saver on the Wayland compositor: any key, a mouse button or moving the mouse ends it."
+    exec build/orvane -wayland
+fi
 if [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null && xdpyinfo >/dev/null 2>&1; then
     echo "Starting the saver: any key, a mouse button or moving the mouse ends it."
     exec build/orvane /s

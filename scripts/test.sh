@@ -9,7 +9,7 @@ jobs=$(nproc)
 step() { printf '\n==== %s\n' "$*"; }
 
 step "Installing what the checks need"
-scripts/install-deps.sh core checks gui windows linux32 arm64 package xscreensaver
+scripts/install-deps.sh core checks gui wayland windows linux32 arm64 package xscreensaver
 
 build_and_test() { # build directory, then CMake options
     local dir=$1; shift

@@ -1,10 +1,14 @@
 // orvane: the Linux program. "/s" runs the saver, "/p ID" the preview inside another program's
 // window, anything else the settings dialog; as an XScreenSaver hack, "-root" and
-// "-window-id ID" draw into the screen saver's window.
+// "-window-id ID" draw into the screen saver's window. On a Wayland compositor the saver runs
+// without Qt (app/wayland), and the settings dialog on Qt's Wayland platform.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,6 +22,8 @@
 #include "X11Host.h"
 #include "app/ApplicationTitle.h"
 #include "app/CommandLine.h"
+#include "app/DisplayChoice.h"
+#include "app/wayland/WaylandSaver.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
@@ -47,6 +53,21 @@ std::unique_ptr<QWidget> makeWindow(const CommandLine& command, Platform& platfo
     }
     return std::make_unique<SettingsDialog>(platform, report);
 }
+
+// Qt on the Wayland compositor, unless the user chose a platform; what is wrong, if it cannot.
+std::optional<std::string> useQtOnWayland() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return std::nullopt;
+    // Qt's Wayland platform is a package of its own; without it Qt would end with a page of
+    // advice on plugins.
+    const std::string plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() +
+                               "/platforms/libqwayland-generic.so";
+    if (access(plugin.c_str(), R_OK) != 0)
+        return "the settings dialog on Wayland needs Qt's Wayland platform (qt6-wayland), "
+               "or an X display in $DISPLAY";
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    return std::nullopt;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +81,13 @@ int main(int argc, char** argv) {
         std::cerr << "orvane: " << command.error << "; " << usageLine() << "\n";
         return 2;
     }
-    if (const auto problem = x11Host::displayProblem()) {
+    const WindowSystem system =
+        chooseWindowSystem(command, environment("DISPLAY"), environment("WAYLAND_DISPLAY"));
+    if (system == WindowSystem::wayland && command.mode == Mode::saver)
+        return runWaylandSaver(command);
+    const auto problem =
+        system == WindowSystem::wayland ? useQtOnWayland() : x11Host::displayProblem();
+    if (problem) {
         std::cerr << "orvane: " << *problem << "\n";
         return 1;
     }

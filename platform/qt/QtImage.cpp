@@ -1,5 +1,6 @@
 #include "QtImage.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -42,8 +43,15 @@ void QtImage::paintEvent(QPaintEvent* event) {
     const QRegion uncovered = event->region().subtracted(covered);
     for (const QRect& part : uncovered)
         painter.fillRect(part, Qt::black);
-    if (!image.isNull()) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source); // no blending: a copy
+    if (image.isNull())
+        return;
+    painter.setCompositionMode(QPainter::CompositionMode_Source); // no blending: a copy
+    // The picture's top bytes are 0. An X11 window ignores them; the buffers of Qt's Wayland
+    // windows keep them as alpha, and the compositor would blend the picture with whatever
+    // lies behind the window. There the copy goes through a conversion that makes it opaque.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        painter.drawImage(QPointF(0, 0),
+                          image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    else
         painter.drawImage(QPointF(0, 0), image);
-    }
 }

@@ -136,8 +136,8 @@ TEST(CommandLine, ErrorsNameTheOptionAndTheValueOnOneLine) {
 }
 
 TEST(CommandLine, HelpNamesEveryOption) {
-    for (const char* option :
-         {"-root", "-window-id", "-moons", "-sun", "-no-sun", "-fps", "-h", "--help", "/s", "/p"})
+    for (const char* option : {"-root", "-window-id", "-wayland", "-moons", "-sun", "-no-sun",
+                               "-fps", "-h", "--help", "/s", "/p"})
         EXPECT_NE(helpText().find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,73 @@
+#include "OutputScene.h"
+
+#include <string>
+
+#include "app/FrameClock.h"
+#include "app/PixelText.h"
+#include "scene/SceneView.h"
+
+namespace {
+// The overlay's box: its lines in the lower-left corner with their shadows (see PixelText).
+PixelBox overlayBox(const std::vector<std::string>& lines, int pictureHeight) {
+    std::size_t longest = 0;
+    for (const std::string& line : lines)
+        longest = std::max(longest, line.size());
+    const int scale = pixelText::scaleFor(pictureHeight);
+    const int count = static_cast<int>(lines.size());
+    const int top =
+        pictureHeight - pixelText::margin * scale - (count * pixelText::lineHeight - 2) * scale;
+    const int right =
+        (pixelText::margin + static_cast<int>(longest) * pixelText::advance + 1) * scale;
+    return {0, top, right, pictureHeight};
+}
+} // namespace
+
+OutputScene::OutputScene(ImageControl& image, Processors& processors, SettingsStore& settings,
+                         const Overrides& overrides, bool showFrameRate)
+    : image(image), orvane(std::make_unique<TOrvane>(&image, processors, settings)),
+      showFrameRate(showFrameRate) {
+    overrides.applyTo(*orvane);
+}
+
+void OutputScene::resize() {
+    orvane->layoutMoons();
+    wholePicture = true;
+    rate.restart();
+}
+
+PixelBox OutputScene::moonsBox() const {
+    PixelBox box;
+    for (const auto& moon : SceneView(*orvane).moons()) {
+        const auto& c = moon.centre;
+        box = box.united({c.x - moon.radius, c.y - moon.radius, c.x + moon.radius + 1,
+                          c.y + moon.radius + 1});
+    }
+    return box;
+}
+
+PixelBox OutputScene::sunBox() const {
+    const SceneView view(*orvane);
+    if (!view.showSun())
+        return {};
+    const auto s = view.sunPosition(); // the marker: a cross of five pixels around it
+    return {s.x - 1, s.y - 1, s.x + 2, s.y + 2};
+}
+
+PixelBox OutputScene::drawFrame() {
+    const FrameClock::Moment begin = showFrameRate ? FrameClock::now() : FrameClock::Moment{};
+    orvane->step();
+    const PixelBox sun = sunBox();
+    PixelBox changed = wholePicture ? PixelBox{0, 0, image.pictureWidth(), image.pictureHeight()}
+                                    : moonsBox().united(sun).united(lastSun);
+    lastSun = sun;
+    if (showFrameRate) {
+        rate.frameDrawn(begin.wall, begin.processor, FrameClock::now().wall);
+        const auto lines = rate.lines();
+        pixelText::drawLowerLeft(image, lines);
+        const PixelBox overlay = overlayBox(lines, image.pictureHeight());
+        changed = changed.united(overlay).united(lastOverlay);
+        lastOverlay = overlay;
+    }
+    wholePicture = false;
+    return changed.clippedTo(image.pictureWidth(), image.pictureHeight());
+}

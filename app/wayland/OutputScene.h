@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+
+#include "PixelBox.h"
+#include "app/FrameRate.h"
+#include "app/Overrides.h"
+#include "platform/ImageControl.h"
+#include "platform/Processors.h"
+#include "settings/SettingsStore.h"
+#include "scene/TOrvane.h"
+
+// One output's share of the Wayland saver, without Wayland: its scene laid out for the output's
+// picture, the frame-rate overlay, and which pixels each frame may have changed, so that the
+// compositor reads only those again.
+//
+// Only three things put anything but black into a frame: the moons (the smoothing changes
+// covered pixels only, never the background), the sun's marker and the overlay. The moons stand
+// still between layouts, so a frame can differ from the one before only inside the moons' box,
+// around the marker's old and new places, and under the overlay's old and new text.
+class OutputScene {
+public:
+    OutputScene(ImageControl& image, Processors& processors, SettingsStore& settings,
+                const Overrides& overrides, bool showFrameRate);
+
+    // Lays the moons out afresh for the image's size, as a resized saver window does.
+    void resize();
+    // Draws the next frame; returns the box of the pixels that may differ from the last frame
+    // drawn (the whole picture after a layout).
+    PixelBox drawFrame();
+
+    const TOrvane& scene() const { return *orvane; }
+
+private:
+    PixelBox moonsBox() const;
+    PixelBox sunBox() const;
+
+    ImageControl& image;
+    std::unique_ptr<TOrvane> orvane;
+    bool showFrameRate;
+    FrameRate rate;
+    bool wholePicture = true;
+    PixelBox lastSun;
+    PixelBox lastOverlay;
+};

@@ -1,0 +1,87 @@
+#include "SeatInput.h"
+
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include "app/SaverInput.h"
+
+struct SeatListeners {
+    static SeatInput& of(void* data) { return *static_cast<SeatInput*>(data); }
+
+    static constexpr wl_seat_listener seat = {
+        .capabilities = [](void* data, wl_seat*, std::uint32_t has) { of(data).capabilities(has); },
+        .name = [](void*, wl_seat*, const char*) {},
+    };
+
+    static constexpr wl_keyboard_listener keyboard = {
+        .keymap = [](void*, wl_keyboard*, std::uint32_t, std::int32_t fd,
+                     std::uint32_t) { close(fd); }, // keys end the saver whatever they mean
+        .enter = [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
+        .leave = [](void*, wl_keyboard*, std::uint32_t, wl_surface*) {},
+        .key =
+            [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
+               std::uint32_t state) {
+                if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
+                    of(data).close();
+            },
+        .modifiers = [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
+                        std::uint32_t, std::uint32_t) {},
+        .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+    };
+
+    static constexpr wl_pointer_listener pointer = {
+        .enter =
+            [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t x,
+               wl_fixed_t y) {
+                wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0); // no pointer shown
+                of(data).position = {x, y};
+            },
+        .leave = [](void* data, wl_pointer*, std::uint32_t,
+                    wl_surface*) { of(data).position.reset(); },
+        .motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
+                     wl_fixed_t y) { of(data).moved(x, y); },
+        .button =
+            [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
+               std::uint32_t state) {
+                if (state == WL_POINTER_BUTTON_STATE_PRESSED)
+                    of(data).close();
+            },
+        .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+        .frame = [](void*, wl_pointer*) {},
+        .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
+        .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+        .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+        .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    };
+};
+
+SeatInput::SeatInput(wl_seat* seat, std::function<void()> close)
+    : seat(seat), close(std::move(close)) {
+    wl_seat_add_listener(seat, &SeatListeners::seat, this);
+}
+
+SeatInput::~SeatInput() {
+    if (keyboard)
+        wl_keyboard_destroy(keyboard);
+    if (pointer)
+        wl_pointer_destroy(pointer);
+    wl_seat_destroy(seat);
+}
+
+void SeatInput::capabilities(unsigned int has) {
+    if ((has & WL_SEAT_CAPABILITY_KEYBOARD) && !keyboard) {
+        keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(keyboard, &SeatListeners::keyboard, this);
+    }
+    if ((has & WL_SEAT_CAPABILITY_POINTER) && !pointer) {
+        pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(pointer, &SeatListeners::pointer, this);
+    }
+}
+
+void SeatInput::moved(int x, int y) {
+    const bool moves = position && *position != std::make_pair(x, y);
+    position = {x, y};
+    if (moves && mouseMoveCloses())
+        close();
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <utility>
+
+struct wl_keyboard;
+struct wl_pointer;
+struct wl_seat;
+
+// The input of one seat while the saver runs: any key or button ends it at once, and pointer
+// motion by the rule that the saver follows everywhere (SaverInput.h). A key held down when the
+// saver appears does not count; neither does a pointer that only finds itself over a new
+// surface, nor a motion event that does not move it.
+class SeatInput {
+public:
+    SeatInput(wl_seat* seat, std::function<void()> close);
+    ~SeatInput();
+    SeatInput(const SeatInput&) = delete;
+    SeatInput& operator=(const SeatInput&) = delete;
+
+private:
+    void capabilities(unsigned int has);
+    void moved(int x, int y);
+
+    wl_seat* seat;
+    wl_keyboard* keyboard = nullptr;
+    wl_pointer* pointer = nullptr;
+    std::optional<std::pair<int, int>> position; // in 1/256 pixel of the surface under it
+    std::function<void()> close;
+
+    friend struct SeatListeners;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+
+#include "app/Overrides.h"
+#include "platform/Processors.h"
+#include "settings/SettingsStore.h"
+
+struct wl_compositor;
+struct wl_shm;
+struct xdg_wm_base;
+struct zwlr_layer_shell_v1;
+
+// What every output's surface shares: the compositor's globals, the saver's options, and what
+// a surface tells the saver.
+struct WaylandGlobals {
+    wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr; // null where the compositor lacks layer-shell
+    xdg_wm_base* windowManager = nullptr;      // the fallback: full-screen windows
+    Processors* processors = nullptr;
+    SettingsStore* settings = nullptr; // one for every output
+    Overrides overrides;
+    bool showFrameRate = false;
+    // A surface can take a frame (it was configured, or the compositor asked for the next one).
+    std::function<void()> surfaceReady;
+    // The saver must end (its window was closed).
+    std::function<void()> close;
+};

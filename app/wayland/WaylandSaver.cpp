@@ -1,0 +1,242 @@
+#include "WaylandSaver.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameTimer.h"
+#include "OutputSurface.h"
+#include "SeatInput.h"
+#include "platform/PortableFiles.h"
+#include "platform/linux/XdgUserValues.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace {
+// The interface versions asked for: damage in buffer pixels needs wl_compositor 4, an output's
+// scale and its "done" wl_output 2; nothing newer is needed.
+constexpr std::uint32_t compositorVersion = 4;
+constexpr std::uint32_t outputVersion = 2;
+constexpr std::uint32_t seatVersion = 5;
+
+class WaylandSaver {
+public:
+    WaylandSaver(wl_display* display, const CommandLine& command);
+    ~WaylandSaver();
+    int run();
+
+private:
+    void global(wl_registry* registry, std::uint32_t name, const char* interface,
+                std::uint32_t version);
+    void globalRemoved(std::uint32_t name);
+    void tick();
+    int lost();
+
+    static const wl_registry_listener registryListener;
+    static const xdg_wm_base_listener windowManagerListener;
+
+    wl_display* display;
+    wl_registry* registry = nullptr;
+    PortableFiles files{runningExecutable()};
+    XdgUserValues userValues;
+    SettingsFileStore settings{files, userValues};
+    SystemProcessors processors;
+    WaylandGlobals globals;
+    std::map<std::uint32_t, std::unique_ptr<OutputSurface>> outputs; // by global name
+    std::vector<std::unique_ptr<SeatInput>> seats;
+    FrameTimer timer;
+    int signals = -1;
+    bool running = true;
+};
+
+const wl_registry_listener WaylandSaver::registryListener = {
+    .global =
+        [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+           std::uint32_t version) {
+            static_cast<WaylandSaver*>(data)->global(registry, name, interface, version);
+        },
+    .global_remove =
+        [](void* data, wl_registry*, std::uint32_t name) {
+            static_cast<WaylandSaver*>(data)->globalRemoved(name);
+        },
+};
+
+const xdg_wm_base_listener WaylandSaver::windowManagerListener = {
+    .ping = [](void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); },
+};
+
+template <class T>
+T* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
+        std::uint32_t offered, std::uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
+}
+
+WaylandSaver::WaylandSaver(wl_display* display, const CommandLine& command) : display(display) {
+    globals.processors = &processors;
+    globals.settings = &settings;
+    globals.overrides = command.overrides;
+    globals.showFrameRate = command.showFrameRate;
+    globals.surfaceReady = [this] { timer.start(); };
+    globals.close = [this] { running = false; };
+
+    // The signals that end the saver arrive through a descriptor that the loop polls. They are
+    // blocked before any worker thread exists, so that every thread inherits the block and none
+    // dies of them.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&ending, s);
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    signals = signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
+
+    registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, this);
+    wl_display_roundtrip(display); // every global is known: whether layer-shell is among them
+}
+
+WaylandSaver::~WaylandSaver() {
+    outputs.clear();
+    seats.clear();
+    if (globals.layerShell)
+        zwlr_layer_shell_v1_destroy(globals.layerShell);
+    if (globals.windowManager)
+        xdg_wm_base_destroy(globals.windowManager);
+    if (globals.shm)
+        wl_shm_destroy(globals.shm);
+    if (globals.compositor)
+        wl_compositor_destroy(globals.compositor);
+    wl_registry_destroy(registry);
+    if (signals >= 0)
+        close(signals);
+}
+
+void WaylandSaver::global(wl_registry* r, std::uint32_t name, const char* interface,
+                          std::uint32_t version) {
+    const std::string is = interface;
+    if (is == wl_compositor_interface.name) {
+        globals.compositor =
+            bind<wl_compositor>(r, name, wl_compositor_interface, version, compositorVersion);
+    } else if (is == wl_shm_interface.name) {
+        globals.shm = bind<wl_shm>(r, name, wl_shm_interface, version, 1);
+    } else if (is == zwlr_layer_shell_v1_interface.name) {
+        globals.layerShell =
+            bind<zwlr_layer_shell_v1>(r, name, zwlr_layer_shell_v1_interface, version, 1);
+    } else if (is == xdg_wm_base_interface.name) {
+        globals.windowManager = bind<xdg_wm_base>(r, name, xdg_wm_base_interface, version, 1);
+        xdg_wm_base_add_listener(globals.windowManager, &windowManagerListener, nullptr);
+    } else if (is == wl_seat_interface.name) {
+        seats.push_back(std::make_unique<SeatInput>(
+            bind<wl_seat>(r, name, wl_seat_interface, version, seatVersion), globals.close));
+    } else if (is == wl_output_interface.name) {
+        // Its surface waits for the output's first "done", which comes after this round of
+        // globals: by then whether the compositor has layer-shell is known.
+        outputs[name] = std::make_unique<OutputSurface>(
+            globals, bind<wl_output>(r, name, wl_output_interface, version, outputVersion));
+    }
+}
+
+void WaylandSaver::globalRemoved(std::uint32_t name) {
+    outputs.erase(name); // an output that is gone; nothing else of ours ever goes away
+}
+
+// Every output that can take a frame gets one, all with the sun where one frame puts it: the
+// sun's angle is the process's, and a scene's step moves it, so each output's step starts from
+// the same angle, and the sun moves one step a tick however many outputs there are.
+void WaylandSaver::tick() {
+    timer.acknowledge();
+    const double angle = sunAngle;
+    bool drew = false;
+    for (const auto& [name, output] : outputs)
+        if (output->ready()) {
+            sunAngle = angle;
+            output->draw();
+            drew = true;
+        }
+    if (!drew)
+        timer.stop(); // every output waits for the compositor: sleep until it calls
+}
+
+int WaylandSaver::lost() {
+    const int error = wl_display_get_error(display);
+    std::cerr << "orvane: lost the connection to the Wayland compositor"
+              << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    return 1;
+}
+
+int WaylandSaver::run() {
+    if (!globals.compositor || !globals.shm || (!globals.layerShell && !globals.windowManager)) {
+        std::cerr << "orvane: this Wayland compositor offers no way to cover the screen\n";
+        return 1;
+    }
+    if (!globals.layerShell)
+        std::cerr << "orvane: this compositor has no layer-shell: the saver runs as full-screen "
+                     "windows, and panels may stay on top\n";
+    while (running) {
+        while (wl_display_prepare_read(display) != 0)
+            if (wl_display_dispatch_pending(display) < 0)
+                return lost();
+        if (!running) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        wl_display_flush(display);
+        pollfd watched[] = {
+            {wl_display_get_fd(display), POLLIN, 0}, {timer.fd(), POLLIN, 0}, {signals, POLLIN, 0}};
+        if (poll(watched, 3, -1) < 0) {
+            wl_display_cancel_read(display);
+            if (errno == EINTR)
+                continue;
+            return lost();
+        }
+        if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            if (wl_display_read_events(display) < 0)
+                return lost();
+        } else {
+            wl_display_cancel_read(display);
+        }
+        if (wl_display_dispatch_pending(display) < 0)
+            return lost();
+        if (watched[2].revents & POLLIN)
+            running = false;
+        else if (running && (watched[1].revents & POLLIN))
+            tick();
+    }
+    return 0;
+}
+
+} // namespace
+
+int runWaylandSaver(const CommandLine& command) {
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) {
+        std::cerr << "orvane: cannot reach the Wayland compositor ($WAYLAND_DISPLAY: "
+                  << (std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "not set")
+                  << ")\n";
+        return 1;
+    }
+    int status = 0;
+    try {
+        WaylandSaver saver(display, command);
+        status = saver.run();
+    } catch (const std::exception& error) {
+        // No window to show a box in: what went wrong goes where the idle daemon logs.
+        std::cerr << "orvane: " << error.what() << "\n";
+        status = 1;
+    }
+    wl_display_disconnect(display);
+    return status;
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# What the saver takes of the machine on a Wayland compositor: `orvane -wayland` on a headless
+# sway output of the given size, its processor time (every thread) over a stretch of seconds, as
+# a share of all the machine's processors, as saver_cpu.sh measures it on X11. The compositor's
+# own work is printed beside it, not counted.
+#   wayland_saver_cpu.sh ORVANE [WIDTHxHEIGHT] [SECONDS]
+set -u
+orvane_build=$1
+size=${2:-1920x1080}
+seconds=${3:-10}
+target=4 # per cent of the machine at 1920x1080: the X11 saver's
+line="saver at 25 frames a second on a $size Wayland output (orvane -wayland on a headless sway, ${seconds} s)"
+if [ ! -x "$orvane_build" ] || ! command -v sway >/dev/null; then
+    echo "$line: not measured (needs $orvane_build and sway)"
+    exit 0
+fi
+failures=0
+source "$(dirname "$0")/../tests/lib/window_checks.sh"
+source "$(dirname "$0")/../tests/wayland/wayland_lib.sh"
+begin_wayland_test
+orvane=$(install_program "$orvane_build")
+printf 'xwayland disable\noutput HEADLESS-1 resolution %s\n' "$size" >"$work/sway.conf"
+chmod 644 "$work/sway.conf"
+start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
+sway=$!
+pids+=($sway)
+wayland_display=wayland-1
+wait_for_socket $wayland_display || { echo "$line: sway did not start"; exit 1; }
+start_as_user "$orvane" -wayland >"$work/logs/saver.log" 2>&1
+saver=$!
+pids+=($saver)
+sleep 3 # started, laid out and drawing
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+now() { date +%s.%N; }
+t0=$(ticks "$saver") c0=$(ticks "$sway") s0=$(now)
+sleep "$seconds"
+t1=$(ticks "$saver") c1=$(ticks "$sway") s1=$(now)
+if ! running "$saver"; then
+    echo "$line: the saver ended early"; cat "$work/logs/saver.log"; exit 1
+fi
+awk -v t="$((t1 - t0))" -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" \
+    -v wall="$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')" -v cpus="$(nproc)" \
+    -v target="$target" -v line="$line" -v full="$([ "$size" = 1920x1080 ] && echo 1)" 'BEGIN {
+    share = 100 * t / hz / wall / cpus
+    printf "%s: %.1f%% of the machine'"'"'s processors (the compositor: %.1f%%)", line, share,
+           100 * c / hz / wall / cpus
+    if (full) printf "; target %d%%: %s", target, share <= target ? "met" : "NOT met"
+    printf "\n"
+}'

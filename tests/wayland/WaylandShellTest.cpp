@@ -1,0 +1,132 @@
+// The toolkit-free parts of the Wayland shell: which window system a run takes, and which
+// pixels a frame may change (what the compositor is told to read again).
+#include <gtest/gtest.h>
+
+#include "SceneFixture.h"
+#include "app/DisplayChoice.h"
+#include "app/wayland/OutputScene.h"
+
+namespace {
+const std::optional<std::string> none = std::nullopt;
+
+CommandLine parsed(const std::vector<std::string>& arguments) {
+    return parseCommandLine(arguments, std::nullopt);
+}
+} // namespace
+
+TEST(DisplayChoice, WaylandForTheSaverWhenOnlyItsDisplayIsSetOrWhenAskedFor) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> display, waylandDisplay;
+        WindowSystem expected;
+    } const cases[] = {
+        {{"/s"}, none, "wayland-1", WindowSystem::wayland},
+        {{"-moons", "5"}, none, "wayland-1", WindowSystem::wayland}, // a hack run: the saver
+        {{"/s"}, ":0", "wayland-1", WindowSystem::x11},              // XWayland's display
+        {{"/s"}, "", "wayland-1", WindowSystem::wayland},            // set but empty: none
+        {{"/s"}, none, "", WindowSystem::x11},
+        {{"/s"}, ":0", none, WindowSystem::x11},
+        {{"-wayland"}, ":0", "wayland-1", WindowSystem::wayland},
+        {{"--wayland", "-fps"}, ":0", none, WindowSystem::wayland}, // says so if none is there
+        {{}, none, "wayland-1", WindowSystem::wayland},             // the settings dialog
+        {{}, ":0", "wayland-1", WindowSystem::x11},
+        {{"/p", "42"}, none, "wayland-1", WindowSystem::x11}, // an X11 window to draw into
+        {{"-root"}, none, "wayland-1", WindowSystem::x11},
+    };
+    for (const Case& c : cases) {
+        const CommandLine command = parsed(c.args);
+        ASSERT_EQ(command.action, CommandLine::Action::run) << testing::PrintToString(c.args);
+        EXPECT_EQ(chooseWindowSystem(command, c.display, c.waylandDisplay), c.expected)
+            << testing::PrintToString(c.args) << " DISPLAY=" << c.display.value_or("(unset)")
+            << " WAYLAND_DISPLAY=" << c.waylandDisplay.value_or("(unset)");
+    }
+}
+
+TEST(DisplayChoice, WaylandAndAnX11WindowTogetherAreAUsageError) {
+    for (const auto& args : {std::vector<std::string>{"-wayland", "-root"},
+                             std::vector<std::string>{"-window-id", "7", "--wayland"}}) {
+        const CommandLine command = parsed(args);
+        EXPECT_EQ(command.action, CommandLine::Action::usageError) << testing::PrintToString(args);
+        EXPECT_NE(command.error.find("-wayland"), std::string::npos) << command.error;
+    }
+}
+
+// Over many frames, with and without the sun and the overlay: every pixel that differs from the
+// frame before lies inside the box the frame reported, and the first frame after a layout
+// reports the whole picture. A box too small would leave old pixels on the screen.
+TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
+    struct Case {
+        int moons;
+        bool sun;
+        bool frameRate;
+    } const cases[] = {{3, true, false}, {3, false, true}, {1, true, true}, {40, true, true}};
+    for (const Case& c : cases) {
+        SceneFixture f(160, 120);
+        RandSeed(7);
+        Overrides overrides;
+        overrides.moons = c.moons;
+        overrides.showSun = c.sun;
+        OutputScene output(f.image, f.processors, f.settings, overrides, c.frameRate);
+        const std::string what = std::to_string(c.moons) + " moons, sun " + std::to_string(c.sun) +
+                                 ", overlay " + std::to_string(c.frameRate);
+        const PixelBox first = output.drawFrame();
+        EXPECT_EQ(first.left, 0);
+        EXPECT_EQ(first.top, 0);
+        EXPECT_EQ(first.right, 160);
+        EXPECT_EQ(first.bottom, 120) << what;
+        std::vector<std::uint32_t> before(f.image.pixels.begin(), f.image.pixels.end());
+        int changedOutside = 0, changedInside = 0;
+        for (int frame = 0; frame < 130; ++frame) { // more than one orbit of the sun
+            const PixelBox box = output.drawFrame();
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 160; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * 160 + x;
+                    if (f.image.pixels[i] == before[i])
+                        continue;
+                    const bool inside =
+                        x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                    (inside ? changedInside : changedOutside)++;
+                    if (!inside && changedOutside == 1)
+                        ADD_FAILURE() << what << ", frame " << frame << ": pixel (" << x << ", "
+                                      << y << ") changed outside [" << box.left << ", " << box.right
+                                      << ") x [" << box.top << ", " << box.bottom << ")";
+                }
+            before.assign(f.image.pixels.begin(), f.image.pixels.end());
+        }
+        EXPECT_EQ(changedOutside, 0) << what;
+        EXPECT_GT(changedInside, 0) << what; // the frames did change
+    }
+}
+
+// One small moon: the box stays small, so the compositor reads a fraction of the output again.
+TEST(OutputScene, TheBoxOfOneSmallMoonIsSmall) {
+    SceneFixture f(400, 300);
+    Overrides overrides;
+    overrides.moons = 1;
+    overrides.showSun = false;
+    OutputScene output(f.image, f.processors, f.settings, overrides, false);
+    output.drawFrame();
+    const auto moon = SceneView(output.scene()).moons().at(0);
+    const PixelBox box = output.drawFrame();
+    const PixelBox disc = PixelBox{moon.centre.x - moon.radius, moon.centre.y - moon.radius,
+                                   moon.centre.x + moon.radius + 1, moon.centre.y + moon.radius + 1}
+                              .clippedTo(400, 300);
+    EXPECT_EQ(box.left, disc.left);
+    EXPECT_EQ(box.top, disc.top);
+    EXPECT_EQ(box.right, disc.right);
+    EXPECT_EQ(box.bottom, disc.bottom);
+}
+
+TEST(OutputScene, AResizeLaysOutForTheNewSizeAndReportsTheWholePicture) {
+    SceneFixture f(160, 120);
+    OutputScene output(f.image, f.processors, f.settings, {}, false);
+    output.drawFrame();
+    output.drawFrame();
+    f.image.resize(200, 90);
+    output.resize();
+    const PixelBox box = output.drawFrame();
+    EXPECT_EQ(f.image.pictureWidth(), 200);
+    EXPECT_EQ(f.image.pictureHeight(), 90);
+    EXPECT_EQ(box.right - box.left, 200);
+    EXPECT_EQ(box.bottom - box.top, 90);
+}
