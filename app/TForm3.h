@@ -6,6 +6,7 @@
 #include "FrameClock.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
+#include "scene/SettingsFile.h"
 #include "scene/TOrvane.h"
 
 // The settings dialog: a live preview, a track bar for the number of moons, a check box for the
@@ -57,7 +58,7 @@ public:
 
     // The track bar's range and steps.
     static constexpr int minimumMoons = 1;
-    static constexpr int maximumMoons = 250;
+    static constexpr int maximumMoons = settingsFile::maximumMoonCount;
     static constexpr int pageStep = 50;
     static constexpr int tickEvery = 50;
 

@@ -1,6 +1,8 @@
 #include "SettingsFile.h"
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "TOrvane.h"
 
@@ -49,6 +51,14 @@ void TOrvane::findSettingsPath() {
     settingsPath = platform.readUserString(settingsFile::registryKey, settingsFile::fileName);
     if (platform.fileExists(settingsPath))
         return;
+    // The user chose a place on a drive or share that cannot be reached now (a roaming folder
+    // away from its network): it stays their choice, which no save replaces by another.
+    if (!settingsPath.empty()) {
+        const std::string chosenFolder =
+            settingsFile::folderOf(settingsPath, platform.pathSeparator());
+        if (!chosenFolder.empty() && !platform.folderWritable(chosenFolder))
+            unreachableSettingsPath = settingsPath;
+    }
     // A platform that knows no executable (the headless one) has no settings beside it: without
     // this, the folder of "" would be the root.
     if (platform.executablePath().empty())
@@ -82,10 +92,20 @@ void TOrvane::loadSettings() {
         settingsFile::decode(platform.readFile(source, settingsFile::size), defaultMoonCount);
     if (contents.showSun)
         showSun = *contents.showSun; // a file too short for the flag leaves the sun shown
-    setMoonCount(contents.moonCount);
+    setMoonCount(std::min(contents.moonCount, settingsFile::maximumMoonCount));
 }
 
 void TOrvane::saveSettings() {
+    if (!unreachableSettingsPath.empty()) {
+        if (!platform.fileExists(unreachableSettingsPath))
+            throw std::runtime_error("The settings file \"" + unreachableSettingsPath +
+                                     "\" cannot be reached, so the settings were not saved. "
+                                     "Connect its drive or share, then try again.");
+        settingsPath = unreachableSettingsPath; // back again: saved where the user chose
+        settingsDefaultsPath.clear();
+        settingsNeedNaming = false;
+        unreachableSettingsPath.clear();
+    }
     const auto bytes = settingsFile::encode(getMoonCount(), showSun);
     const std::string folder = settingsFile::folderOf(settingsPath, platform.pathSeparator());
     if (!folder.empty())

@@ -12,6 +12,9 @@ namespace settingsFile {
 constexpr const char* fileName = "Orvane.ini";
 constexpr const char* registryKey = "\\Control Panel\\Desktop";
 constexpr std::size_t size = 5;
+// The most moons that the settings can ask for: the most that the settings dialog can show. A
+// damaged file's larger count is read as this, so that the saver draws what the dialog shows.
+constexpr std::int32_t maximumMoonCount = 250;
 
 struct Contents {
     std::int32_t moonCount;

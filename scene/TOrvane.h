@@ -100,6 +100,9 @@ private:
     // Whether a save must make the per-user value name settingsPath, so that later lookups
     // find the file by that value.
     bool settingsNeedNaming = false;
+    // The file that the per-user value names, when its folder could not be reached at the
+    // lookup (a drive or share away): a save goes there or nowhere. "" otherwise.
+    std::string unreachableSettingsPath;
 
     Platform& platform;
     const RowKernels& kernels; // the row loops of the platform's instruction set
