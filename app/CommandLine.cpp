@@ -123,8 +123,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
     if (!arguments.empty() && !arguments[0].empty() && arguments[0][0] == '-')
         return parseHackOptions(arguments, xscreensaverWindow);
     CommandLine result;
-    result.mode = chooseMode(arguments);
+    const Invocation invoked = invocation(arguments);
+    result.mode = invoked.mode;
     if (result.mode == Mode::preview)
-        result.host = arguments.size() > 1 ? arguments[1] : "";
+        result.host = invoked.window;
     return result;
 }
