@@ -53,10 +53,16 @@ void TOrvane::findSettingsPath() {
         return;
     // The user chose a place on a drive or share that cannot be reached now (a roaming folder
     // away from its network): it stays their choice, which no save replaces by another.
+    // The user's own default place (where a desktop's per-user value always points) is not a
+    // choice: a save creates its folder.
     if (!settingsPath.empty()) {
-        const std::string chosenFolder =
-            settingsFile::folderOf(settingsPath, platform.pathSeparator());
-        if (!chosenFolder.empty() && !platform.folderWritable(chosenFolder))
+        const char separator = platform.pathSeparator();
+        const std::string chosenFolder = settingsFile::folderOf(settingsPath, separator);
+        const std::string userFolder = platform.userSettingsFolder();
+        const bool ownDefault =
+            !userFolder.empty() &&
+            settingsPath == withSeparator(userFolder, separator) + settingsFile::fileName;
+        if (!ownDefault && !chosenFolder.empty() && !platform.folderWritable(chosenFolder))
             unreachableSettingsPath = settingsPath;
     }
     // A platform that knows no executable (the headless one) has no settings beside it: without
