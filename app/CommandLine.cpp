@@ -4,9 +4,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "MoonRange.h"
+#include "settings/SettingsStore.h"
 
 namespace {
+constexpr int fewestMoons = Settings::fewestMoons;
+constexpr int mostMoons = Settings::mostMoons;
 constexpr unsigned long long lastWindowNumber = 0xFFFFFFFF; // X11 numbers are 32 bits wide
 
 std::optional<int> moonCount(std::string_view text) {
@@ -245,8 +247,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
     if (!arguments.empty() && !arguments[0].empty() && arguments[0][0] == '-')
         return parseHackOptions(arguments, xscreensaverWindow);
     CommandLine result;
-    result.mode = chooseMode(arguments);
+    const Invocation invoked = invocation(arguments);
+    result.mode = invoked.mode;
     if (result.mode == Mode::preview)
-        result.host = arguments.size() > 1 ? arguments[1] : "";
+        result.host = invoked.window;
     return result;
 }

@@ -10,15 +10,33 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-Mode chooseMode(const std::vector<std::string>& arguments) {
+Invocation invocation(const std::vector<std::string>& arguments) {
+    Invocation result;
     if (arguments.empty())
-        return Mode::settings;
+        return result;
     const std::string first = lowerCase(arguments[0]);
-    if (first == "/s")
-        return Mode::saver;
-    if (first == "/p")
-        return Mode::preview;
-    return Mode::settings;
+    if (first.size() < 2 || (first[0] != '/' && first[0] != '-'))
+        return result;
+    if (first.size() > 2 && first[2] != ':')
+        return result; // "/sx", "-settings": no starter spells a mode so
+    switch (first[1]) {
+    case 's':
+        result.mode = Mode::saver;
+        return result;
+    case 'p':
+        result.mode = Mode::preview;
+        break;
+    case 'c':
+        break;
+    default:
+        return result;
+    }
+    // The window after the colon, or as the next argument.
+    if (first.size() > 2)
+        result.window = arguments[0].substr(3);
+    else if (arguments.size() > 1)
+        result.window = arguments[1];
+    return result;
 }
 
 long long windowNumber(const std::string& text) {

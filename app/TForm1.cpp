@@ -32,3 +32,8 @@ void TForm1::Image1MouseMove() {
     if (mouseMoveCloses())
         view.close();
 }
+
+void TForm1::Image1MouseMove(int x, int y) {
+    if (mouseMoveCloses(x, y))
+        view.close();
+}

@@ -31,6 +31,8 @@ public:
     void FormKeyDown();
     void Image1MouseDown();
     void Image1MouseMove();
+    // A move to (x, y) in the window's pixels, where the shell knows them: jitter not counted.
+    void Image1MouseMove(int x, int y);
     // The frame-rate overlay in the lower-left corner, from now on.
     void setShowFrameRate(bool show) { running.clock.setShowFrameRate(show); }
 

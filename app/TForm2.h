@@ -20,7 +20,7 @@ public:
         virtual void setParentWindow(long long host) = 0;
         // Starts watching for the host's signals to close (a system command, its destruction).
         virtual void watchHost(long long host) = 0;
-        // Outer size of the host's window.
+        // Size of the host window's client area, which the preview fills.
         virtual std::pair<int, int> hostSize(long long host) = 0;
         // Sets the client area's size; a change of size reaches FormResize.
         virtual void setClientSize(int width, int height) = 0;

@@ -4,12 +4,13 @@
 
 namespace {
 // The credits over the preview, on a pitch of 19 pixels from y 60 with a blank line after the
-// second and the fourth.
+// second and the fourth. The last names the version (the one in CMakeLists.txt), which a user
+// can quote in a report; it names no file, since an installed copy may come without any.
 constexpr int titleTop = 14;
 constexpr int creditTops[] = {60, 79, 117, 136, 174};
 constexpr const char* credits[] = {
-    "The Orvane project",       "Makers of quiet screens",         "Moons lit one pixel at a time",
-    "by a sun that never sets", "Ideas and fixes: see the README",
+    "The Orvane project",       "Makers of quiet screens", "Moons lit one pixel at a time",
+    "by a sun that never sets", "Version " ORVANE_VERSION,
 };
 } // namespace
 

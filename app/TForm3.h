@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "MoonRange.h"
 #include "RunningScene.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
@@ -56,8 +55,8 @@ public:
     void setShowFrameRate(bool show) { running.clock.setShowFrameRate(show); }
 
     // The track bar's range and steps.
-    static constexpr int minimumMoons = fewestMoons;
-    static constexpr int maximumMoons = mostMoons;
+    static constexpr int minimumMoons = Settings::fewestMoons;
+    static constexpr int maximumMoons = Settings::mostMoons;
     static constexpr int pageStep = 50;
     static constexpr int tickEvery = 50;
 

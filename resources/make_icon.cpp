@@ -1,5 +1,7 @@
-// Draws Orvane's icon, a lit moon with its dark side, and writes it as a Windows icon file:
-// one 32 x 32 image in 32-bit colour with an alpha channel.   make_icon OUT.ico
+// Draws Orvane's icon, a lit moon with its dark side, and writes it as a Windows icon file: one
+// image for each size that Windows shows (16, 32, 48 and 256 pixels square), each drawn at its
+// own size rather than scaled from another, in 32-bit colour with an alpha channel.
+//   make_icon OUT.ico
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,7 +9,7 @@
 #include <vector>
 
 namespace {
-constexpr int size = 32;
+constexpr int sizes[] = {16, 32, 48, 256};
 
 void put16(std::vector<std::uint8_t>& out, unsigned v) {
     out.push_back(v & 0xFF);
@@ -17,16 +19,13 @@ void put32(std::vector<std::uint8_t>& out, unsigned v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
 }
-} // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUT.ico\n");
-        return 2;
-    }
-    // The moon: a sphere lit from the upper right, anti-aliased at its rim by 4x4 samples.
-    std::vector<std::uint32_t> pixels(size * size); // 0xAARRGGBB, row 0 at the top
-    const double centre = size / 2.0, radius = size / 2.0 - 1.5;
+// The moon: a sphere lit from the upper right, anti-aliased at its rim by 4x4 samples.
+// 0xAARRGGBB, row 0 at the top.
+std::vector<std::uint32_t> drawMoon(int size) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+    // A margin of 1.5 pixels at 32, in proportion at every size (at least half a pixel).
+    const double centre = size / 2.0, radius = size / 2.0 - std::max(0.5, size * 1.5 / 32);
     const double light[3] = {0.6, -0.5, 0.62};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -55,9 +54,13 @@ int main(int argc, char** argv) {
             pixels[y * size + x] =
                 alpha << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
         }
+    return pixels;
+}
 
-    // The image: a bitmap header (height doubled for the mask), the pixels bottom row first, and
-    // the one-bit mask, all transparent where alpha says so.
+// One image: a bitmap header (height doubled for the mask), the pixels bottom row first, and
+// the one-bit mask (rows padded to whole 32-bit words), transparent where alpha says so.
+std::vector<std::uint8_t> iconImage(int size) {
+    const std::vector<std::uint32_t> pixels = drawMoon(size);
     std::vector<std::uint8_t> image;
     put32(image, 40);
     put32(image, size);
@@ -69,28 +72,44 @@ int main(int argc, char** argv) {
     for (int y = size - 1; y >= 0; --y)
         for (int x = 0; x < size; ++x)
             put32(image, pixels[y * size + x]);
+    const int maskRowBytes = (size + 31) / 32 * 4;
     for (int y = size - 1; y >= 0; --y)
-        for (int byte = 0; byte < size / 8; ++byte) {
+        for (int byte = 0; byte < maskRowBytes; ++byte) {
             std::uint8_t bits = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if ((pixels[y * size + byte * 8 + bit] >> 24) == 0)
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = byte * 8 + bit;
+                if (x < size && (pixels[y * size + x] >> 24) == 0)
                     bits |= 0x80 >> bit;
+            }
             image.push_back(bits);
         }
+    return image;
+}
+} // namespace
 
-    std::vector<std::uint8_t> file;
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_icon OUT.ico\n");
+        return 2;
+    }
+    constexpr unsigned count = sizeof(sizes) / sizeof(sizes[0]);
+    std::vector<std::uint8_t> file, images;
     put16(file, 0); // reserved
     put16(file, 1); // an icon
-    put16(file, 1); // one image
-    file.push_back(size);
-    file.push_back(size);
-    file.push_back(0); // no palette
-    file.push_back(0);
-    put16(file, 1);  // planes
-    put16(file, 32); // bits per pixel
-    put32(file, static_cast<unsigned>(image.size()));
-    put32(file, 6 + 16); // where the image starts
-    file.insert(file.end(), image.begin(), image.end());
+    put16(file, count);
+    for (const int size : sizes) {
+        const std::vector<std::uint8_t> image = iconImage(size);
+        file.push_back(static_cast<std::uint8_t>(size % 256)); // 0 stands for 256
+        file.push_back(static_cast<std::uint8_t>(size % 256));
+        file.push_back(0); // no palette
+        file.push_back(0);
+        put16(file, 1);  // planes
+        put16(file, 32); // bits per pixel
+        put32(file, static_cast<unsigned>(image.size()));
+        put32(file, 6 + 16 * count + static_cast<unsigned>(images.size())); // where it starts
+        images.insert(images.end(), image.begin(), image.end());
+    }
+    file.insert(file.end(), images.begin(), images.end());
 
     std::FILE* out = std::fopen(argv[1], "wb");
     if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||

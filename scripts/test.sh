@@ -49,6 +49,9 @@ version=$(sed -nE 's/^project\(Orvane VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 for file in 64-bit/Orvane.scr 32-bit/Orvane.scr "Orvane-$version-x64.msi" "Orvane-$version-x86.msi"; do
     [ -s "out/windows/$file" ] || { echo "make windows made no out/windows/$file" >&2; exit 1; }
 done
+# The 32-bit file as a user gets it (the 64-bit one is checked among its build's tests).
+tests/win32/files_test.sh i686-w64-mingw32-objdump "$version" build-win32/app/win32/orvane.ico \
+    out/windows/32-bit/Orvane.scr
 
 step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine"
 # Without .NET and HTML engines a new Wine prefix asks to install nothing.

@@ -1,6 +1,8 @@
 #include "SettingsStore.h"
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "SettingsFile.h"
 
@@ -21,6 +23,20 @@ void SettingsFileStore::findSettingsPath() {
     settingsPath = userValues.readUserString(settingsFile::registryKey, settingsFile::fileName);
     if (files.fileExists(settingsPath))
         return;
+    // The user chose a place on a drive or share that cannot be reached now (a roaming folder
+    // away from its network): it stays their choice, which no save replaces by another. The
+    // user's own default place (where a desktop's per-user value always points) is not a choice:
+    // a save creates its folder.
+    if (!settingsPath.empty()) {
+        const char separator = files.pathSeparator();
+        const std::string chosenFolder = settingsFile::folderOf(settingsPath, separator);
+        const std::string userFolder = userValues.userSettingsFolder();
+        const bool ownDefault =
+            !userFolder.empty() &&
+            settingsPath == withSeparator(userFolder, separator) + settingsFile::fileName;
+        if (!ownDefault && !chosenFolder.empty() && !files.folderWritable(chosenFolder))
+            unreachableSettingsPath = settingsPath;
+    }
     // A program that knows no executable (the tests') has no settings beside it: without this,
     // the folder of "" would be the root.
     if (files.executablePath().empty())
@@ -49,13 +65,23 @@ Settings SettingsFileStore::load() {
         return settings;
     const auto contents = settingsFile::decode(files.readFile(source, settingsFile::size),
                                                Settings::defaultMoonCount);
-    settings.moonCount = contents.moonCount;
+    settings.moonCount = std::min(contents.moonCount, Settings::mostMoons);
     if (contents.showSun)
         settings.showSun = *contents.showSun; // a file too short for the flag leaves the sun shown
     return settings;
 }
 
 void SettingsFileStore::save(const Settings& settings) {
+    if (!unreachableSettingsPath.empty()) {
+        if (!files.fileExists(unreachableSettingsPath))
+            throw std::runtime_error("The settings file \"" + unreachableSettingsPath +
+                                     "\" cannot be reached, so the settings were not saved. "
+                                     "Connect its drive or share, then try again.");
+        settingsPath = unreachableSettingsPath; // back again: saved where the user chose
+        settingsDefaultsPath.clear();
+        settingsNeedNaming = false;
+        unreachableSettingsPath.clear();
+    }
     const auto bytes = settingsFile::encode(settings.moonCount, settings.showSun);
     const std::string folder = settingsFile::folderOf(settingsPath, files.pathSeparator());
     if (!folder.empty())

@@ -8,6 +8,11 @@
 // The two settings, as a scene takes them and gives them back.
 struct Settings {
     static constexpr std::int32_t defaultMoonCount = 100;
+    // The moon counts a user can choose: the settings dialog's track bar and a hack's -moons. A
+    // damaged file's larger count is read as the most, so that the saver draws what the dialog
+    // shows.
+    static constexpr std::int32_t fewestMoons = 1;
+    static constexpr std::int32_t mostMoons = 250;
 
     std::int32_t moonCount = defaultMoonCount;
     bool showSun = true;
@@ -43,6 +48,9 @@ public:
     // Finds the file at once; reads it only on load.
     SettingsFileStore(Files& files, UserValues& userValues);
 
+    // A save throws, naming the file, while the file that the per-user value names cannot be
+    // reached (its drive or share away): the user's choice is never replaced by another place.
+
     Settings load() override;
     void save(const Settings& settings) override;
 
@@ -63,4 +71,7 @@ private:
     // Whether a save must make the per-user value name settingsPath, so that later lookups
     // find the file by that value.
     bool settingsNeedNaming = false;
+    // The file that the per-user value names, when its folder could not be reached at the
+    // lookup: a save goes there or nowhere. "" otherwise.
+    std::string unreachableSettingsPath;
 };

@@ -53,13 +53,16 @@ TEST(Settings, FileLengthDecidesWhatIsRead) {
     const Case cases[] = {
         {std::string("\x2A\x00\x00\x00\x00", 5), 42, false},
         {std::string("\x25\x00\x00\x00\x01", 5), 37, true},
-        {std::string("\x2C\x01", 2), 300, true},
+        // A damaged file's count past the dialog's 250 is read as 250, what the dialog shows.
+        {std::string("\x2C\x01", 2), 250, true},
         {std::string("\x07", 1), 7, true},
         {"", 100, true},
         {std::string("\x05\x00\x00\x00", 4), 5, true},
         {std::string("\x03\x00\x00\x00\x02\xFF\xFF\xFF\xFF", 9), 3, true},
-        {std::string("\xFF\xFF\xFF\xFF\x01", 5), 0, true}, // -1: no moons
-        {std::string("\xFF\xFF\xFF\x7F\x01", 5), TOrvane::maximumMoonCount, true},
+        {std::string("\xFF\xFF\xFF\xFF\x01", 5), 0, true},   // -1: no moons
+        {std::string("\x10\x27\x00\x00\x01", 5), 250, true}, // 10,000
+        {std::string("\xFA\x00\x00\x00\x01", 5), 250, true},
+        {std::string("\xFF\xFF\xFF\x7F\x01", 5), 250, true},
     };
     for (const Case& c : cases) {
         SettingsFixture f;
@@ -128,6 +131,38 @@ TEST(Settings, RegistryValueCountsOnlyWhenItsFileExists) {
         scene.saveSettings();
         EXPECT_FALSE(fs::exists(named)) << "the named file is never created";
         EXPECT_TRUE(fs::exists(f.besideExecutable()));
+    }
+}
+
+TEST(Settings, ChosenFileOutOfReachIsReportedNeverReplaced) {
+    // The per-user value names a file on a drive or share that is away: the save says so, and
+    // neither writes elsewhere nor changes the value; once it is back, the save goes there.
+    for (const bool installed : {false, true}) {
+        SettingsFixture f;
+        f.files.writable = !installed;
+        f.userValues.folder = (f.folder.path / "own").string();
+        const fs::path away = f.folder.path / "share";
+        const std::string named = (away / "Orvane.ini").string();
+        f.userValues.values[registryValue] = named;
+        TOrvane& scene = f.make();
+        EXPECT_EQ(scene.getMoonCount(), 100) << "the defaults, while it is away";
+        scene.setMoonCount(7);
+        try {
+            scene.saveSettings();
+            ADD_FAILURE() << "saved somewhere";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("cannot be reached"), std::string::npos);
+        }
+        EXPECT_EQ(f.userValues.values[registryValue], named);
+        EXPECT_FALSE(fs::exists(f.besideExecutable()));
+        EXPECT_FALSE(fs::exists(f.folder.path / "own"));
+
+        fs::create_directories(away);
+        writeBytes(named, std::string("\x02\x00\x00\x00\x01", 5));
+        scene.saveSettings();
+        EXPECT_EQ(readBytes(named), std::string("\x07\x00\x00\x00\x01", 5));
+        EXPECT_EQ(f.userValues.values[registryValue], named);
     }
 }
 

@@ -42,19 +42,35 @@ void PreviewWindow::watchHost(long long) {}
 void PreviewWindow::checkHost() {
     if (!host)
         return;
+    if (!IsWindow(handle)) {
+        // Gone without a WM_DESTROY here: the system took it down with a host whose process
+        // was killed. Nothing is left to draw in, so the program ends.
+        guarded(report, [this] { behaviour.FormDestroy(); });
+        PostQuitMessage(0);
+        return;
+    }
     if (!IsWindow(host)) {
         guarded(report, [this] { behaviour.hostAsksToClose(); });
         return;
     }
+    // The host's client area may have been resized since: the preview fills it still.
+    RECT inside{}, own{};
+    GetClientRect(host, &inside);
+    GetClientRect(handle, &own);
+    if (inside.right != own.right || inside.bottom != own.bottom)
+        setClientSize(inside.right, inside.bottom);
     // Hidden: this window or one above it lacks the visible style. Minimised: the top window.
-    behaviour.running.clock.setVisible(IsWindowVisible(handle) && !IsIconic(GetAncestor(host, GA_ROOT)));
+    // Empty: a host of no size shows nothing.
+    behaviour.running.clock.setVisible(IsWindowVisible(handle) && !IsIconic(GetAncestor(host, GA_ROOT)) &&
+                               inside.right > 0 && inside.bottom > 0);
 }
 
+// What the preview fills: the host's client area, inside any frame and caption it has.
 std::pair<int, int> PreviewWindow::hostSize(long long number) {
-    RECT outer{};
-    if (!GetWindowRect(windowOf(number), &outer))
+    RECT inside{};
+    if (!GetClientRect(windowOf(number), &inside))
         throw std::runtime_error("The preview's host window has gone.");
-    return {outer.right - outer.left, outer.bottom - outer.top};
+    return {inside.right, inside.bottom};
 }
 
 void PreviewWindow::setClientSize(int width, int height) {
@@ -65,6 +81,10 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE:
         guarded(report, [this] { behaviour.FormCreate(); });
+        // No usable window number: the message said so, and a preview with nowhere to draw
+        // ends, rather than draw in the corner of the desktop where nothing can close it.
+        if (!host)
+            close();
         return 0;
     case WM_DESTROY: // also when the host is destroyed, which takes its children with it
         guarded(report, [this] { behaviour.FormDestroy(); });

@@ -1,5 +1,7 @@
 #include "SaverWindow.h"
 
+#include <windowsx.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -15,6 +17,14 @@ RECT virtualScreen() {
 
 SaverWindow::SaverWindow(Platform& platform, ErrorReporter report)
     : systemPlatform(platform), report(std::move(report)) {
+    // One saver at a time in a session: a second start (the system's timer and a user's "/s"
+    // together) would lay a second window over the first, and one key would end only one.
+    running = CreateMutexW(nullptr, FALSE, L"Local\\OrvaneSaverRunning");
+    if (running && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(running);
+        running = nullptr;
+        return;
+    }
     registerWindowClass(className, &ownedWindowProcedure<SaverWindow>, nullptr);
     const RECT screen = virtualScreen();
     CreateWindowExW(WS_EX_TOPMOST, className, L"Orvane", WS_POPUP, screen.left, screen.top,
@@ -25,6 +35,11 @@ SaverWindow::SaverWindow(Platform& platform, ErrorReporter report)
     ShowWindow(handle, SW_SHOW);
     SetForegroundWindow(handle);
     guarded(this->report, [this] { behaviour.FormShow(); });
+}
+
+SaverWindow::~SaverWindow() {
+    if (running)
+        CloseHandle(running);
 }
 
 void SaverWindow::setScreenSaverRunning(bool running) {
@@ -71,6 +86,12 @@ LRESULT SaverWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE: // monitors came, went or changed: cover them all again
         coverVirtualScreen();
         return 0;
+    case WM_ACTIVATEAPP:
+        // Another program took the foreground: keys typed now would go to it, unseen under the
+        // saver. Windows' own savers end here too.
+        if (!wParam)
+            PostMessageW(handle, WM_CLOSE, 0, 0);
+        return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         guarded(report, [this] { behaviour.FormKeyDown(); });
@@ -82,7 +103,9 @@ LRESULT SaverWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         guarded(report, [this] { behaviour.Image1MouseDown(); });
         return 0;
     case WM_MOUSEMOVE:
-        guarded(report, [this] { behaviour.Image1MouseMove(); });
+        guarded(report, [this, lParam] {
+            behaviour.Image1MouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        });
         return 0;
     case WM_SETCURSOR:
         SetCursor(nullptr); // no pointer over the saver

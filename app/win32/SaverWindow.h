@@ -10,7 +10,11 @@
 // It draws nothing while the system reports the display turned off.
 class SaverWindow : private TForm1::View {
 public:
+    // Makes no window when another saver already runs in this session (window() is null).
     SaverWindow(Platform& platform, ErrorReporter report);
+    ~SaverWindow() override;
+    SaverWindow(const SaverWindow&) = delete;
+    SaverWindow& operator=(const SaverWindow&) = delete;
     HWND window() const { return handle; }
 
     // For ownedWindowProcedure.
@@ -38,4 +42,5 @@ private:
     TForm1 behaviour{*this};
     HWND handle = nullptr;
     HPOWERNOTIFY displayNotification = nullptr;
+    HANDLE running = nullptr; // held while this saver runs, so that no second one starts
 };

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
+#include "Dpi.h"
 #include "Glyphs.h"
 #include "platform/win32/WideText.h"
 #include "resource.h"
@@ -12,18 +14,13 @@
 namespace {
 constexpr const wchar_t* pictureClass = L"OrvanePicture";
 constexpr int minimumMoons = TForm3::minimumMoons, maximumMoons = TForm3::maximumMoons;
-
-UINT dpiOf(HWND window) {
-    const UINT dpi = GetDpiForWindow(window);
-    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
 } // namespace
 
-SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
-    : systemPlatform(platform), report(std::move(report)) {
+SettingsDialog::SettingsDialog(Platform& platform, HWND owner, ErrorReporter report)
+    : systemPlatform(platform), report(std::move(report)), owner(owner) {
     registerWindowClass(pictureClass, &SettingsDialog::pictureProcedure,
                         LoadCursorW(nullptr, IDC_ARROW));
-    CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr,
+    CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), owner,
                        &SettingsDialog::dialogProcedure, reinterpret_cast<LPARAM>(this));
     if (!dialog)
         throw std::runtime_error("The settings dialog could not be made.");
@@ -32,10 +29,9 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
 }
 
 SettingsDialog::~SettingsDialog() {
-    if (okGlyph)
-        DestroyIcon(okGlyph);
-    if (cancelGlyph)
-        DestroyIcon(cancelGlyph);
+    for (HICON icon : {okGlyph, cancelGlyph, smallIcon, bigIcon})
+        if (icon)
+            DestroyIcon(icon);
 }
 
 INT_PTR CALLBACK SettingsDialog::dialogProcedure(HWND window, UINT message, WPARAM wParam,
@@ -84,8 +80,19 @@ void SettingsDialog::initialise() {
     SendMessageW(trackBar, TBM_SETTICFREQ, TForm3::tickEvery, 0);
     SendMessageW(trackBar, TBM_SETPOS, TRUE, minimumMoons);
     shownPosition = minimumMoons;
+    showCount();
 
-    const int glyph = GetSystemMetricsForDpi(SM_CXSMICON, dpiOf(dialog));
+    // The program's moon in the title bar and the task switcher, at the sizes that they show.
+    for (const auto& [which, metric] :
+         {std::pair{ICON_SMALL, SM_CXSMICON}, {ICON_BIG, SM_CXICON}}) {
+        const int side = systemMetricForDpi(metric, dpiOf(dialog));
+        auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON",
+                                                  IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+        (which == ICON_SMALL ? smallIcon : bigIcon) = icon;
+        SendMessageW(dialog, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    }
+
+    const int glyph = systemMetricForDpi(SM_CXSMICON, dpiOf(dialog));
     okGlyph = tickGlyph(glyph);
     cancelGlyph = crossGlyph(glyph);
     SendDlgItemMessageW(dialog, IDOK, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(okGlyph));
@@ -112,6 +119,7 @@ INT_PTR SettingsDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_HSCROLL:
         if (reinterpret_cast<HWND>(lParam) == trackBar && trackBarPosition() != shownPosition) {
             shownPosition = trackBarPosition();
+            showCount();
             guarded(report, [this] { behaviour.TrackBar1Change(); });
         }
         return TRUE;
@@ -138,6 +146,12 @@ INT_PTR SettingsDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
+// The count in the track bar's label, since the track bar itself shows no number.
+void SettingsDialog::showCount() {
+    SetDlgItemTextW(dialog, IDC_MOONS_LABEL,
+                    (L"&Number of moons: " + std::to_wstring(trackBarPosition())).c_str());
+}
+
 int SettingsDialog::trackBarPosition() const {
     return static_cast<int>(SendMessageW(trackBar, TBM_GETPOS, 0, 0));
 }
@@ -150,6 +164,7 @@ void SettingsDialog::setTrackBarPosition(int position) {
         return;
     SendMessageW(trackBar, TBM_SETPOS, TRUE, position);
     shownPosition = position;
+    showCount();
     behaviour.TrackBar1Change();
 }
 
@@ -164,8 +179,10 @@ void SettingsDialog::setCheckBoxChecked(bool checked) {
     behaviour.CheckBox1Click();
 }
 
+// The window that is kept disabled while the dialog is open: its owner, as for any modal
+// dialog, else the one in front.
 std::intptr_t SettingsDialog::foregroundWindow() {
-    return reinterpret_cast<std::intptr_t>(GetForegroundWindow());
+    return reinterpret_cast<std::intptr_t>(owner ? owner : GetForegroundWindow());
 }
 
 void SettingsDialog::enableWindow(std::intptr_t window, bool enabled) {

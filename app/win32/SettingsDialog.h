@@ -9,7 +9,9 @@
 // out in dialog units, so it grows with the screen's scale instead of shrinking on it.
 class SettingsDialog : private TForm3::View {
 public:
-    SettingsDialog(Platform& platform, ErrorReporter report);
+    // `owner` (or null) is the window that the dialog belongs to and keeps disabled while it is
+    // open.
+    SettingsDialog(Platform& platform, HWND owner, ErrorReporter report);
     ~SettingsDialog() override;
     HWND window() const { return dialog; }
     // The frame-rate overlay in the preview's lower-left corner.
@@ -22,6 +24,7 @@ private:
                                              LPARAM lParam);
     INT_PTR handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void initialise();
+    void showCount();
 
     ImageControl& image() override { return picture; }
     Platform& platform() override { return systemPlatform; }
@@ -40,9 +43,12 @@ private:
     ErrorReporter report;
     Win32Image picture;
     TForm3 behaviour{*this};
+    HWND owner;
     HWND dialog = nullptr;
     HWND trackBar = nullptr;
     int shownPosition = 1; // the track bar's position as the behaviour last saw it
     HICON okGlyph = nullptr;
     HICON cancelGlyph = nullptr;
+    HICON smallIcon = nullptr; // the title bar's
+    HICON bigIcon = nullptr;   // the task switcher's
 };

@@ -1,9 +1,11 @@
 // Orvane.scr: the Windows screen saver. "/s" runs the saver, "/p HWND" the preview inside the
-// system's settings window, anything else (as "/c" and "/c:HWND") the settings dialog.
+// system's settings window, "/c:HWND" the settings dialog owned by that window, anything else
+// the settings dialog on its own (Startup.h lists every spelling).
 #include <windows.h>
 #include <commctrl.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,18 @@ std::vector<std::string> commandLineArguments() {
     return arguments;
 }
 
+// The window that the settings dialog belongs to: the one that "/c:HWND" names, when it is one.
+HWND ownerWindow(const std::string& number) {
+    if (number.empty())
+        return nullptr;
+    try {
+        HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(windowNumber(number)));
+        return IsWindow(window) ? window : nullptr;
+    } catch (const std::invalid_argument&) {
+        return nullptr; // the dialog still opens, on its own
+    }
+}
+
 void runMessageLoop(HWND dialog) {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -45,19 +59,21 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Platform& platform = windowsPlatform.platform;
     const ErrorReporter report = errorBox();
     guarded(report, [&] {
-        switch (chooseMode(arguments)) {
+        const Invocation invoked = invocation(arguments);
+        switch (invoked.mode) {
         case Mode::saver: {
             SaverWindow saver(platform, report);
-            runMessageLoop(nullptr);
+            if (saver.window())
+                runMessageLoop(nullptr);
             break;
         }
         case Mode::preview: {
-            PreviewWindow preview(platform, arguments.size() > 1 ? arguments[1] : "", report);
+            PreviewWindow preview(platform, invoked.window, report);
             runMessageLoop(nullptr);
             break;
         }
         case Mode::settings: {
-            SettingsDialog settings(platform, report);
+            SettingsDialog settings(platform, ownerWindow(invoked.window), report);
             runMessageLoop(settings.window());
             break;
         }

@@ -74,6 +74,26 @@ private:
 };
 } // namespace
 
+namespace {
+// True for the Windows folder and every folder inside it (System32, SysWOW64, ...).
+bool insideWindowsFolder(const std::wstring& folder) {
+    wchar_t windows[MAX_PATH], full[MAX_PATH];
+    const DWORD windowsLength = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    const DWORD fullLength = GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
+    if (windowsLength == 0 || windowsLength >= MAX_PATH || fullLength == 0 ||
+        fullLength >= MAX_PATH)
+        return false;
+    std::wstring outer(windows, windowsLength), inner(full, fullLength);
+    while (!outer.empty() && outer.back() == L'\\')
+        outer.pop_back();
+    while (!inner.empty() && inner.back() == L'\\')
+        inner.pop_back();
+    return inner.size() >= outer.size() &&
+           _wcsnicmp(inner.c_str(), outer.c_str(), outer.size()) == 0 &&
+           (inner.size() == outer.size() || inner[outer.size()] == L'\\');
+}
+} // namespace
+
 std::string Win32Platform::executablePath() const {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -148,6 +168,11 @@ bool Win32Platform::fileExists(const std::string& path) const {
 }
 
 bool Win32Platform::folderWritable(const std::string& folder) const {
+    // An administrator can write System32, but a file there would hand that one user's choice
+    // to every user of the machine, and outlive the program: the system's folders are treated
+    // as closed to everyone, so each user keeps a file of their own.
+    if (insideWindowsFolder(wide(folder)))
+        return false;
     const std::wstring probe =
         wide(folder) + L"\\.orvane-probe-" + std::to_wstring(GetCurrentProcessId());
     Handle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

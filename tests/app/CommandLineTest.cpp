@@ -5,7 +5,6 @@
 
 #include "FakeViews.h"
 #include "app/CommandLine.h"
-#include "app/MoonRange.h"
 
 namespace {
 using Action = CommandLine::Action;
@@ -164,10 +163,10 @@ TEST(CommandLine, ManualPageAndXScreenSaverDescriptionNameEveryOption) {
                              panel.find("\"" + option.name + " ") != std::string::npos;
         EXPECT_TRUE(offered) << option.name << " is not in the XScreenSaver description";
     }
-    const std::string range = std::to_string(fewestMoons) + " to " + std::to_string(mostMoons);
+    const std::string range = std::to_string(Settings::fewestMoons) + " to " + std::to_string(Settings::mostMoons);
     EXPECT_NE(manual.find(range), std::string::npos) << "the manual page gives the moons' range";
-    EXPECT_NE(panel.find("low=\"" + std::to_string(fewestMoons) + "\" high=\"" +
-                         std::to_string(mostMoons) + "\""),
+    EXPECT_NE(panel.find("low=\"" + std::to_string(Settings::fewestMoons) + "\" high=\"" +
+                         std::to_string(Settings::mostMoons) + "\""),
               std::string::npos)
         << "the panel's slider has the moons' range";
 }

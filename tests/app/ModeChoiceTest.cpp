@@ -4,30 +4,45 @@
 
 #include "app/ModeChoice.h"
 
-TEST(Startup, ModeFromTheFirstArgumentOnly) {
+TEST(Startup, ModeAndWindowInEveryFormThatStartersUse) {
     struct Case {
         std::vector<std::string> args;
         Mode mode;
+        std::string window;
     };
     const Case cases[] = {
-        {{}, Mode::settings},
-        {{"/s"}, Mode::saver},
-        {{"/S"}, Mode::saver},
-        {{"/p"}, Mode::preview},
-        {{"/P", "1234"}, Mode::preview},
-        {{"/p", "1234", "extra"}, Mode::preview},
-        {{"/s:1"}, Mode::settings},
-        {{"/sx"}, Mode::settings},
-        {{"s"}, Mode::settings},
-        {{"-s"}, Mode::settings},
-        {{"/c"}, Mode::settings},
-        {{"/c:1234"}, Mode::settings},
-        {{"/C:1234"}, Mode::settings},
-        {{"x", "/s"}, Mode::settings},
-        {{""}, Mode::settings},
+        {{}, Mode::settings, ""},
+        {{"/s"}, Mode::saver, ""},
+        {{"/S"}, Mode::saver, ""},
+        {{"-s"}, Mode::saver, ""},
+        {{"/S:123"}, Mode::saver, ""},
+        {{"/s", "1234"}, Mode::saver, ""},
+        {{"/p"}, Mode::preview, ""},
+        {{"/P", "1234"}, Mode::preview, "1234"},
+        {{"/p", "1234", "extra"}, Mode::preview, "1234"},
+        {{"/p:1234"}, Mode::preview, "1234"},
+        {{"/P:0x1A"}, Mode::preview, "0x1A"},
+        {{"-p", "1234"}, Mode::preview, "1234"},
+        {{"-P:77"}, Mode::preview, "77"},
+        {{"/p:"}, Mode::preview, ""},
+        {{"/c"}, Mode::settings, ""},
+        {{"/c:1234"}, Mode::settings, "1234"},
+        {{"/C:1234"}, Mode::settings, "1234"},
+        {{"-c", "99"}, Mode::settings, "99"},
+        {{"/sx"}, Mode::settings, ""},
+        {{"/px", "1234"}, Mode::settings, ""},
+        {{"s"}, Mode::settings, ""},
+        {{"/"}, Mode::settings, ""},
+        {{"/a", "1234"}, Mode::settings, ""},
+        {{"x", "/s"}, Mode::settings, ""},
+        {{""}, Mode::settings, ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        const Invocation got = invocation(c.args);
+        EXPECT_EQ(got.mode, c.mode) << testing::PrintToString(c.args);
+        EXPECT_EQ(got.window, c.window) << testing::PrintToString(c.args);
         EXPECT_EQ(chooseMode(c.args), c.mode) << testing::PrintToString(c.args);
+    }
 }
 
 TEST(Startup, LowerCaseTouchesAsciiLettersOnly) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "FakeViews.h"
 #include "app/SaverInput.h"
@@ -15,6 +17,40 @@ TEST(SaverWindow, TwelfthMouseMoveCloses) {
     EXPECT_EQ(view.closes, 0);
     form.Image1MouseMove();
     EXPECT_EQ(view.closes, 1);
+}
+
+TEST(SaverWindow, MovesWithinTwoPixelsOfWhereThePointerRestedAreNotCounted) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> moves;
+        int closesAfter; // moves until the saver closes, 0 for never
+    };
+    std::vector<std::pair<int, int>> jitter, steps, driftFromRest;
+    for (int i = 0; i < 40; ++i) {
+        jitter.push_back({100 + (i % 3) - 1, 300 + (i % 2) * 2}); // a mouse's noise
+        steps.push_back({100 + 3 * i, 300});                      // each move 3 px
+    }
+    // Creeping one pixel at a time: the pointer leaves its resting place after three.
+    for (int i = 0; i < 40; ++i)
+        driftFromRest.push_back({100 + i, 300});
+    const Case cases[] = {
+        {"jitter around a resting place", jitter, 0},
+        {"moves of 3 pixels", steps, 13}, // the first only shows where the pointer is
+        {"a slow creep", driftFromRest, 1 + 3 * 12},
+    };
+    for (const Case& c : cases) {
+        FakeSaverView view;
+        TForm1 form(view);
+        mouseMoveCount = 0; // a fresh process
+        forgetMouseRestingPlace();
+        int closedAt = 0;
+        for (std::size_t i = 0; i < c.moves.size() && !closedAt; ++i) {
+            form.Image1MouseMove(c.moves[i].first, c.moves[i].second);
+            if (view.closes)
+                closedAt = static_cast<int>(i) + 1;
+        }
+        EXPECT_EQ(closedAt, c.closesAfter) << c.what;
+    }
 }
 
 TEST(SaverWindow, AnyKeyOrButtonCloses) {
@@ -178,6 +214,15 @@ TEST_F(DialogTest, ForegroundWindowIsHeldWhileTheDialogLives) {
     other.FormCreate();
     other.FormDestroy();
     EXPECT_TRUE(none.calls.empty());
+}
+
+TEST_F(DialogTest, CreditsEndWithTheVersionAndPointToNoFile) {
+    form.FormCreate();
+    form.running.clock.tick();
+    ASSERT_EQ(view.texts.size(), 6u);
+    EXPECT_EQ(view.texts[5].text, "Version " PROJECT_VERSION_TEXT);
+    for (const auto& line : view.texts)
+        EXPECT_EQ(line.text.find("README"), std::string::npos) << line.text;
 }
 
 TEST_F(DialogTest, EveryTickDrawsAFrameThenTheCredits) {

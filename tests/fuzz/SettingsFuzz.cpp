@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
 
 #include "TestPlatform.h"
@@ -43,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = scene.getMoonCount();
     if (count < 0 || count > TOrvane::maximumMoonCount)
         std::abort();
-    if (stored.moonCount >= 0 && stored.moonCount <= TOrvane::maximumMoonCount &&
-        count != stored.moonCount)
+    // A count the dialog cannot show is read as the most it shows.
+    if (stored.moonCount >= 0 && count != std::min(stored.moonCount, Settings::mostMoons))
         std::abort();
     scene.step();
     scene.saveSettings();

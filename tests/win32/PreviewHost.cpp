@@ -1,8 +1,11 @@
 // A stand-in for the system's screen-saver settings: a window whose handle it prints, for the
-// preview to draw in. After four seconds it prints what child window it has, where and how big;
-// then, if asked, it sends the preview a system command, or destroys itself, or hides (or
-// minimises) itself and shows itself again five seconds later, saying "hidden" and "shown".
-//   PreviewHost WIDTH HEIGHT [syscommand|destroy|hide|minimise] [AFTER_MS]
+// preview to draw in. After four seconds it prints what child window it has, where and how big,
+// and its own client area's size; then, if asked, it sends the preview a system command, or
+// destroys itself, or hides (or minimises) itself and shows itself again five seconds later,
+// saying "hidden" and "shown", or takes the foreground ("foreground"), or resizes its client area
+// to 0x0, 1x1 and 500x400, describing its child 1.5 s after each. With "resize" it has a caption
+// and a border, so that its client area is smaller than the window.
+//   PreviewHost WIDTH HEIGHT [syscommand|destroy|hide|minimise|foreground|resize] [AFTER_MS]
 // (Wine shows no pixels of a child window that another process draws, so its place and size
 // are what can be checked there.)
 #include <windows.h>
@@ -23,13 +26,41 @@ void describeChild(HWND window) {
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&bounds), 2);
         GetClassNameW(child, name, 64);
     }
-    std::printf("child %ls %ldx%ld at %ld,%ld visible=%d\n", name, bounds.right - bounds.left,
-                bounds.bottom - bounds.top, bounds.left, bounds.top,
-                child ? IsWindowVisible(child) : 0);
+    RECT inside{};
+    GetClientRect(window, &inside);
+    std::printf("child %ls %ldx%ld at %ld,%ld visible=%d in client %ldx%ld\n", name,
+                bounds.right - bounds.left, bounds.bottom - bounds.top, bounds.left, bounds.top,
+                child ? IsWindowVisible(child) : 0, inside.right, inside.bottom);
     std::fflush(stdout);
 }
 
+DWORD style() {
+    return WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN |
+           (std::strcmp(action, "resize") == 0 ? WS_CAPTION : 0);
+}
+
+// Gives the window a client area of the size.
+void resizeClient(HWND window, int width, int height) {
+    RECT outer{0, 0, width, height};
+    AdjustWindowRect(&outer, style(), FALSE);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static int resizes = 0;
+    if (message == WM_TIMER && wParam == 4) { // the resizes, one every 1.5 s
+        const int sizes[][2] = {{0, 0}, {1, 1}, {500, 400}};
+        if (resizes > 0)
+            describeChild(window);
+        if (resizes == 3) {
+            KillTimer(window, 4);
+            return 0;
+        }
+        resizeClient(window, sizes[resizes][0], sizes[resizes][1]);
+        ++resizes;
+        return 0;
+    }
     if (message == WM_TIMER && wParam == 2) {
         KillTimer(window, 2);
         describeChild(window);
@@ -49,6 +80,13 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                 SendMessageW(preview, WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (std::strcmp(action, "destroy") == 0) {
             DestroyWindow(window);
+        } else if (std::strcmp(action, "foreground") == 0) {
+            SetForegroundWindow(window);
+            std::printf("foreground\n");
+            std::fflush(stdout);
+        } else if (std::strcmp(action, "resize") == 0) {
+            SetTimer(window, 4, 1500, nullptr);
+            SendMessageW(window, WM_TIMER, 4, 0);
         } else if (std::strcmp(action, "hide") == 0 || std::strcmp(action, "minimise") == 0) {
             ShowWindow(window, std::strcmp(action, "hide") == 0 ? SW_HIDE : SW_MINIMIZE);
             std::printf("hidden\n");
@@ -76,8 +114,7 @@ int main(int argc, char** argv) {
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     windowClass.lpszClassName = L"PreviewHost";
     RegisterClassW(&windowClass);
-    HWND host = CreateWindowExW(0, L"PreviewHost", L"Preview host",
-                                WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 60, 60, width, height,
+    HWND host = CreateWindowExW(0, L"PreviewHost", L"Preview host", style(), 60, 60, width, height,
                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(host)));
     std::fflush(stdout);

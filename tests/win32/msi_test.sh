@@ -36,14 +36,16 @@ wineserver -w
 check "Orvane.scr is in the 64-bit system folder" test -s "$system64/Orvane.scr"
 check "  and only there" test ! -e "$drive/windows/syswow64/Orvane.scr"
 listed >"$work/listed"
-check "listed as installed: Orvane" grep -qE 'DisplayName +REG_SZ +Orvane$' "$work/listed"
+check "listed as installed: Orvane (64-bit), apart from the 32-bit package" grep -qE 'DisplayName +REG_SZ +Orvane \(64-bit\)$' "$work/listed"
 check "  by the Orvane project" grep -qE 'Publisher +REG_SZ +Orvane project$' "$work/listed"
 check "  version $msi_version" grep -qE "DisplayVersion +REG_SZ +$msi_version\$" "$work/listed"
 check "  with an uninstall command" grep -qE 'UninstallString +REG_EXPAND_SZ +MsiExec.exe /X\{' "$work/listed"
 icon=$("$wine" reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
     awk '$1 == "ProductIcon" { $1 = ""; $2 = ""; sub(/^ +/, ""); print; exit }')
-icon_file=$drive/$(echo "${icon#C:\\}" | tr '\\' '/')
-check "  with its icon ($icon)" test -s "$icon_file"
+installed_icon=$drive/$(echo "${icon#C:\\}" | tr '\\' '/')
+check "  with its icon ($icon)" test -s "$installed_icon"
+icon_file=$work/orvane.ico # for the newer packages, made after this one is gone
+cp "$installed_icon" "$icon_file"
 check "without SETASSAVER the screen saver is left alone" test -z "$(desktop_value SCRNSAVE.EXE)"
 
 echo "-- the installed Orvane.scr"
@@ -64,27 +66,34 @@ xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$
 xdotool key Return
 wait_for_exit "$dialog" 15
 check "/c then OK closes the dialog (exit $exit_status)" test "$exit_status" = 0
-# Beside the program where the folder can be written, else the per-user file.
+# Wine's user may write the system folder, as an administrator may: the file must still go to
+# the user's own folder, never beside the installed copy, where it would be every user's.
 saved=$(find "$system64" "$drive/users" -name Orvane.ini 2>/dev/null | head -n 1)
 check "  and saves the settings (${saved#"$drive"/})" \
     test "$(od -An -tx1 "$saved" 2>/dev/null | tr -d ' \n')" = 6400000001
+check "  in the user's own folder, not in the system folder" \
+    test ! -e "$system64/Orvane.ini" -a "${saved#"$drive/users/"}" != "$saved"
 
 echo "-- a newer version, with SETASSAVER=1"
 # The same package with the last number of the version one higher: a new product code, the same
 # upgrade code.
 newer_version=$(echo "$msi_version" | awk -F. -v OFS=. '{ $NF = $NF + 1; print }')
-mkdir "$work/newer"
-cp "$system64/Orvane.scr" "$work/newer/Orvane.scr"
-cp "$icon_file" "$work/newer/orvane.ico"
-(cd "$work/newer" && wixl -a x64 -D Arch=x64 -D Version="$newer_version" \
-    -D ProductCode=0F0F0F0F-0000-4000-8000-00000000000$((RANDOM % 10)) -D Scr=Orvane.scr \
-    -D Icon=orvane.ico -o newer.msi "$wxs")
-"$wine" msiexec /i "$work/newer/newer.msi" /qn SETASSAVER=1
+# build_package VERSION DIR: the same package at another version, in DIR/Orvane.msi.
+build_package() {
+    mkdir -p "$2"
+    cp "$system64/Orvane.scr" "$2/Orvane.scr"
+    cp "$icon_file" "$2/orvane.ico"
+    (cd "$2" && wixl -a x64 -D Arch=x64 -D Version="$1" \
+        -D ProductCode="$(cat /proc/sys/kernel/random/uuid | tr a-z A-Z)" -D Scr=Orvane.scr \
+        -D Icon=orvane.ico -o Orvane.msi "$wxs")
+}
+build_package "$newer_version" "$work/newer"
+"$wine" msiexec /i "$work/newer/Orvane.msi" /qn SETASSAVER=1
 check "msiexec ends with exit code 0 ($?)" test $? = 0
 wineserver -w
 listed >"$work/listed"
-check "one Orvane is listed ($(grep -cE 'DisplayName +REG_SZ +Orvane$' "$work/listed"))" \
-    test "$(grep -cE 'DisplayName +REG_SZ +Orvane$' "$work/listed")" = 1
+check "one Orvane is listed ($(grep -cE 'DisplayName +REG_SZ +Orvane \(64-bit\)$' "$work/listed"))" \
+    test "$(grep -cE 'DisplayName +REG_SZ +Orvane \(64-bit\)$' "$work/listed")" = 1
 check "  version $newer_version" grep -qE "DisplayVersion +REG_SZ +$newer_version\$" "$work/listed"
 check "Orvane.scr is still in the 64-bit system folder" test -s "$system64/Orvane.scr"
 check "SETASSAVER=1 makes it the user's screen saver ($(desktop_value SCRNSAVE.EXE))" \
@@ -95,8 +104,11 @@ code=$(grep -oE 'MsiExec.exe /X\{[0-9A-F-]+\}' "$work/listed" | head -n 1 | sed 
 "$wine" msiexec /x "$code" /qn
 check "msiexec /x ends with exit code 0 ($?)" test $? = 0
 wineserver -w
-# The settings file is the program's, written by the user's OK, not the package's.
+# The settings file, and the value that names it, are the program's, written by the user's OK,
+# not the package's.
 [ -n "$saved" ] && rm -f "$saved"
+"$wine" reg delete 'HKCU\Control Panel\Desktop' /v Orvane.ini /f >/dev/null 2>&1
+wineserver -w
 files >"$work/files.after"
 registry >"$work/registry.after"
 check "every file that the package added is gone" diff "$work/files.before" "$work/files.after"
@@ -107,5 +119,6 @@ comm -13 "$work/registry.before" "$work/registry.after" |
 check "every registry key and value that it added is gone" test ! -s "$work/registry.added"
 cat "$work/registry.added"
 check "  the user's screen saver too" test -z "$(desktop_value SCRNSAVE.EXE)"
+check "  and no settings file is left in the system folder" test ! -e "$system64/Orvane.ini"
 
 exit $((failures > 0))

@@ -44,7 +44,7 @@ for ending in "key a" "click 1" "moves"; do
 done
 
 echo "-- mode selection"
-for arguments in "/s:1" "/c:1234" "/c" "x /s"; do
+for arguments in "/sx" "/c:1234" "/c" "x /s"; do
     # shellcheck disable=SC2086
     "$wine" "$scr" $arguments >/dev/null 2>&1 &
     pid=$!
@@ -65,7 +65,7 @@ for ending in syscommand destroy; do
     for _ in $(seq 100); do [ "$(wc -l <"$work/host.id")" -ge 2 ] && break; sleep 0.1; done
     child=$(sed -n 2p "$work/host.id" | tr -d '\r')
     check "/p fills its host's window as a child ($child)" \
-        test "$child" = "child OrvanePreview 320x240 at 0,0 visible=1"
+        test "$child" = "child OrvanePreview 320x240 at 0,0 visible=1 in client 320x240"
     wait_for_exit "$preview" 15
     check "/p ends on the host's $ending (exit $exit_status)" test "$exit_status" = 0
     kill "$host" 2>/dev/null
