@@ -91,4 +91,29 @@ check "/p without a number runs on its own after the message (lit share $share)"
     kill -0 "$alone"
 kill "$alone"
 
+echo "-- a FIFO at the settings path, and SIGTERM at any point of the start"
+# Opening a FIFO waits for a writer: the settings are refused with a message instead, and
+# XScreenSaver's SIGTERM ends the program whatever its start is doing.
+mkfifo "$work/Orvane.ini"
+"$orvane" -root >"$work/log" 2>&1 &
+pid=$!
+pids+=($pid)
+id=$(wait_for_window '^Orvane$')
+check "a FIFO as the settings file is refused with a message, not waited on" test -n "$id"
+kill -TERM "$pid"
+wait_for_exit "$pid" 2
+check "  SIGTERM then ends the program within 2 s ($exit_status)" test "$exit_status" != timeout
+[ "$exit_status" = timeout ] && { kill -KILL "$pid"; cat "$work/log"; }
+rm -f "$work/Orvane.ini"
+for delay in 0 0.05 0.2 0.5 1 1.5; do
+    "$orvane" -root >"$work/log" 2>&1 &
+    pid=$!
+    pids+=($pid)
+    sleep "$delay"
+    kill -TERM "$pid"
+    wait_for_exit "$pid" 2
+    check "SIGTERM $delay s after the start ends it within 2 s ($exit_status)" test "$exit_status" != timeout
+    [ "$exit_status" = timeout ] && { kill -KILL "$pid"; cat "$work/log"; }
+done
+
 exit $((failures > 0))
