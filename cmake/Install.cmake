@@ -54,4 +54,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # orvane_VERSION_ARCH.deb
 # The libraries that the programs link, found by dpkg-shlibdeps from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xscreensaver)
+# Orvane in XScreenSaver's list of display modes: made at install from XScreenSaver's list
+# (which belongs to XScreenSaver's package), remade when that list changes, removed with it.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/postinst
+    ${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/postrm
+    ${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/triggers)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -8,8 +8,10 @@
 #   scripts/install-deps.sh windows   the mingw-w64 cross compilers, wine64 and wixl (the MSI
 #                                     packages)
 #   scripts/install-deps.sh linux32   32-bit x86 compilers and qemu-i386, to run the 32-bit build
-#   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps)
-#   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it
+#   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps) and
+#                                     checked with (lintian)
+#   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it, and xrdb,
+#                                     which loads the X resources as a session does
 #   scripts/install-deps.sh plot      Python, which draws the chart of make bench-plot
 # When another program holds the package lock (the system's updater at first boot), it says so
 # and waits for it, up to 15 minutes.
@@ -21,8 +23,8 @@ declare -A groups=(
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl"
     [linux32]="g++-multilib qemu-user-static"
-    [package]="dpkg-dev file"
-    [xscreensaver]="xscreensaver"
+    [package]="dpkg-dev file lintian"
+    [xscreensaver]="xscreensaver x11-xserver-utils"
     [plot]="python3"
 )
 
