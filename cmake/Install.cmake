@@ -32,6 +32,18 @@ foreach(page orvane.6 orvane-render.1)
 endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
 
+# What Debian asks of every package's documentation: the copyright and licence, and the
+# changelog (of this version, from the one in CMakeLists.txt), compressed.
+configure_file(resources/debian/changelog.in ${CMAKE_BINARY_DIR}/install/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/install/changelog.gz
+  COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/install/changelog > ${CMAKE_BINARY_DIR}/install/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/install/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/install/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/install/changelog.gz resources/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvane)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -47,7 +59,7 @@ worker thread per processor.
 It runs as an XScreenSaver hack (pick Orvane in xscreensaver-settings), as a
 saver of its own (orvane /s), and has a settings dialog (orvane). The package
 also holds orvane-render, which draws the same frames into image files.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvane maintainers <orvane@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvane project <maintainers@orvane.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # orvane_VERSION_ARCH.deb

@@ -15,6 +15,12 @@ sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
+echo "-- lintian, as a distribution checks a package"
+lintian --no-cfg --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
+status=$?
+check "lintian reports no error or warning ($status)" test "$status" = 0
+[ "$status" = 0 ] || grep -v 'root privileges' "$work/lintian.log"
+
 echo "-- installing $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "its dependencies are computed from the programs ($depends)" \
@@ -27,7 +33,8 @@ dpkg -L orvane | sort >"$work/files"
 for path in /usr/bin/orvane /usr/bin/orvane-render /usr/libexec/xscreensaver/orvane \
     /usr/share/xscreensaver/config/orvane.xml /usr/share/applications/orvane.desktop \
     /usr/share/icons/hicolor/scalable/apps/orvane.svg /usr/share/man/man6/orvane.6.gz \
-    /usr/share/man/man1/orvane-render.1.gz; do
+    /usr/share/man/man1/orvane-render.1.gz /usr/share/doc/orvane/copyright \
+    /usr/share/doc/orvane/changelog.gz; do
     check "dpkg -L lists $path, and it is there" \
         bash -c "grep -qx '$path' '$work/files' && test -e '$path'"
 done
