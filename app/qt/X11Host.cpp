@@ -72,6 +72,19 @@ std::optional<std::string> displayProblem() {
     return std::string("cannot open the display '") + name + "'";
 }
 
+bool windowCanShow(unsigned long window) {
+    xcb_connection_t* c = connection();
+    if (!c || window == 0 || window > 0xFFFFFFFFul)
+        return false;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(window)), &error);
+    std::free(error);
+    const bool shows = reply && reply->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
+    std::free(reply);
+    return shows;
+}
+
 unsigned long rootWindow() {
     xcb_connection_t* c = connection();
     if (!c)

@@ -2,9 +2,10 @@
 # The hack's command line from the outside: usage errors and help without any display, one clear
 # line and exit 1 without a usable display in every mode, and window numbers that name no
 # window on a virtual X server (the message, then the end).
-#   hack_test.sh ORVANE
+#   hack_test.sh ORVANE PREVIEW_HOST
 set -u
 orvane=$1
+host_program=$2
 source "$(dirname "$0")/../lib/window_checks.sh"
 begin_window_test
 cp "$orvane" "$work/orvane"
@@ -86,12 +87,19 @@ ends_after_box() {
     [ -n "$id" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
     wait_for_exit "$pid" 5
     check "$what: then ends with exit 0 ($exit_status)" test "$exit_status" = 0
+    [ "$exit_status" = 0 ] || { echo "---- what it printed"; cat "$work/log"; }
     kill "$pid" 2>/dev/null
 }
 ends_after_box "/p 0" "$orvane" /p 0
 ends_after_box "/p 0x7fffffff" "$orvane" /p 0x7fffffff
 ends_after_box "-window-id 0" "$orvane" -window-id 0
 ends_after_box "XSCREENSAVER_WINDOW=0x7fffffff -root" env XSCREENSAVER_WINDOW=0x7fffffff "$orvane" -root
+# A window that takes input only can show nothing: a preview made its child would be seen
+# nowhere (it used to appear on its own in the corner of the screen instead).
+"$host_program" --input-only >"$work/input-only" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/input-only" ] && break; sleep 0.1; done
+ends_after_box "-window-id of an InputOnly window" "$orvane" -window-id "$(cat "$work/input-only")"
 
 # A missing number is no window number at all: the preview runs on its own after the message.
 "$orvane" /p >"$work/log" 2>&1 &
