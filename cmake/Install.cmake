@@ -32,6 +32,18 @@ foreach(page orvane.6 orvane-render.1)
 endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
 
+# What Debian asks of every package's documentation: the copyright and licence, and the
+# changelog (of this version, from the one in CMakeLists.txt), compressed.
+configure_file(resources/debian/changelog.in ${CMAKE_BINARY_DIR}/install/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/install/changelog.gz
+  COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/install/changelog > ${CMAKE_BINARY_DIR}/install/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/install/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/install/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/install/changelog.gz resources/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvane)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -48,7 +60,7 @@ It runs as an XScreenSaver hack (pick Orvane in xscreensaver-settings), as a
 saver of its own (orvane /s), on Wayland compositors from an idle daemon
 (orvane -wayland), and has a settings dialog (orvane). The package
 also holds orvane-render, which draws the same frames into image files.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvane maintainers <orvane@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvane project <maintainers@orvane.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # orvane_VERSION_ARCH.deb
@@ -58,4 +70,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # so that the package still installs where only X11 runs (the saver on Wayland needs only
 # libwayland-client, which the programs link and dpkg-shlibdeps finds).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, qt6-wayland")
+# Orvane in XScreenSaver's list of display modes: made at install from XScreenSaver's list
+# (which belongs to XScreenSaver's package), remade when that list changes, removed with it.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/postinst
+    ${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/postrm
+    ${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/triggers)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

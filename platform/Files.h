@@ -18,7 +18,8 @@ public:
     // True when a file (not a folder) exists at the path, following symbolic links.
     virtual bool fileExists(const std::string& path) const = 0;
 
-    // True when a new file can be created in the folder.
+    // True when a new file can be created in the folder and settings may be kept there: a
+    // system may close its own folders even to a user who can write them.
     virtual bool folderWritable(const std::string& folder) const = 0;
 
     // Up to maxBytes from the start of the file. Throws with a message naming the file when it

@@ -114,6 +114,12 @@ bool folderWritable(const std::string& folder) {
 }
 
 std::string readFile(const std::string& path, std::size_t maxBytes) {
+    // Opening a FIFO waits for a writer, and a device may never end: only a regular file is
+    // read, so that a hostile path cannot hold up the program's start.
+    std::error_code error;
+    const auto status = fs::status(path, error);
+    if (!error && fs::exists(status) && !fs::is_regular_file(status))
+        fail("read", path, "not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         fail("open", path, std::strerror(errno));

@@ -13,9 +13,13 @@
 #   scripts/install-deps.sh arm64     clang's arm64 Linux libraries, lld and qemu-aarch64, to run the
 #                                     arm64 build (not g++-aarch64-linux-gnu: it conflicts with
 #                                     g++-multilib, which the 32-bit suites need)
-#   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps)
-#   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it
+#   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps) and
+#                                     checked with (lintian)
+#   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it, and xrdb,
+#                                     which loads the X resources as a session does
 #   scripts/install-deps.sh plot      Python, which draws the chart of make bench-plot
+# When another program holds the package lock (the system's updater at first boot), it says so
+# and waits for it, up to 15 minutes.
 set -euo pipefail
 
 declare -A groups=(
@@ -25,9 +29,9 @@ declare -A groups=(
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl"
     [linux32]="g++-multilib qemu-user-static"
     [arm64]="clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user-static"
-    [package]="dpkg-dev file"
-    [wayland]="sway swayidle grim wtype weston qt6-wayland"
-    [xscreensaver]="xscreensaver"
+    [package]="dpkg-dev file lintian"
+    [wayland]="sway swayidle swaybg grim wtype weston qt6-wayland"
+    [xscreensaver]="xscreensaver x11-xserver-utils"
     [plot]="python3"
 )
 
@@ -45,5 +49,24 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+# On a machine that has just booted the system's own updater often holds the package lock for
+# a few minutes: wait for it rather than fail, and say why nothing seems to happen.
+lock_wait=900
+lock_holder() {
+    lslocks -n -o COMMAND,PID,PATH 2>/dev/null | awk '$3 ~ /^\/var\/(lib\/dpkg\/lock(-frontend)?|lib\/apt\/lists\/lock|cache\/apt\/archives\/lock)$/ {
+        print $1 " (process " $2 ")"; exit }'
+}
+wait_for_lock() {
+    local holder waited=0
+    while holder=$(lock_holder) && [[ -n $holder ]] && ((waited < lock_wait)); do
+        ((waited == 0)) && echo "install-deps: $holder holds the package lock; waiting for it (at most $((lock_wait / 60)) minutes)"
+        sleep 2
+        waited=$((waited + 2))
+    done
+    ((waited == 0)) || echo "install-deps: the package lock is free after ${waited} s"
+}
+apt=($sudo apt-get -o DPkg::Lock::Timeout=$lock_wait)
+wait_for_lock
+"${apt[@]}" update -qq
+wait_for_lock
+"${apt[@]}" install -y -qq "${missing[@]}" >/dev/null

@@ -18,6 +18,9 @@ build_and_test() { # build directory, then CMake options
     ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 900
 }
 
+step "scripts/install-deps.sh waits for the package lock that another program holds"
+tests/scripts/install_deps_lock_test.sh
+
 step "Build and test"
 build_and_test build
 

@@ -195,3 +195,16 @@ TEST(RenderOptions, HelpIsAskedForAnywhereInTheLine) {
     EXPECT_TRUE(parseRenderOptions({"--moons", "3", "--help"}).help);
     EXPECT_FALSE(parseRenderOptions({"--out", "a.png"}).help);
 }
+
+TEST(SceneFile, WholeNumbersWrittenWithAPointOrAnExponentAreWhole) {
+    const auto width = [](const std::string& number) {
+        return parseScene(R"({"width": )" + number + R"(, "height": 8, "moons": []})").width;
+    };
+    const std::pair<const char*, int> whole[] = {{"32.0", 32},    {"1e1", 10},    {"1E+1", 10},
+                                                 {"320e-1", 32},  {"0.32e2", 32}, {"100e-2", 1},
+                                                 {"3.200e1", 32}, {"0.0001e4", 1}};
+    for (const auto& [text, expected] : whole)
+        EXPECT_EQ(width(text), expected) << text;
+    for (const char* text : {"32.5", "1e-1", "1000e-4", "1.25e1", "1.0000000000000001", "0.0"})
+        EXPECT_THROW(width(text), SceneFileError) << text; // not whole, or whole but out of range
+}

@@ -68,6 +68,45 @@ struct MoonValues {
     std::array<Value, 3> centre;
 };
 
+// True when a JSON number's text names a whole number: no digit that the exponent leaves after
+// the point is other than 0. Decided on the text, since a double would round 1.0000000000000001
+// to 1.
+bool writesWholeNumber(const std::string& text) {
+    const auto exponentAt = text.find_first_of("eE");
+    const std::string mantissa = text.substr(0, exponentAt);
+    long long exponent = 0;
+    if (exponentAt != std::string::npos) {
+        const std::string digits = text.substr(exponentAt + 1);
+        const bool negative = !digits.empty() && digits[0] == '-';
+        for (const char c : digits)
+            if (c >= '0' && c <= '9')
+                exponent = std::min(exponent * 10 + (c - '0'), 1000000LL); // beyond any digit count
+        if (negative)
+            exponent = -exponent;
+    }
+    const auto point = mantissa.find('.');
+    // The digits after the point, then the digits before it that a negative exponent moves
+    // after the point: each must be 0, unless every digit is.
+    std::string fraction = point == std::string::npos ? "" : mantissa.substr(point + 1);
+    std::string whole = mantissa.substr(0, point);
+    if (!whole.empty() && whole[0] == '-')
+        whole.erase(0, 1);
+    const bool allZero = (whole + fraction).find_first_not_of('0') == std::string::npos;
+    if (allZero)
+        return true;
+    const std::size_t afterPoint =
+        exponent >= 0 ? 0 : static_cast<std::size_t>(std::min<long long>(-exponent, 1000000));
+    const std::size_t movedFromWhole = std::min(afterPoint, whole.size());
+    const std::string belowOne = whole.substr(whole.size() - movedFromWhole) + fraction;
+    const std::size_t keptByExponent =
+        exponent > 0 ? static_cast<std::size_t>(exponent) : std::size_t{0};
+    if (afterPoint > whole.size())
+        return false; // a nonzero digit lands after the point
+    if (belowOne.size() <= keptByExponent)
+        return true;
+    return belowOne.find_first_not_of('0', keptByExponent) == std::string::npos;
+}
+
 // Reads the JSON events in order and keeps only the values that a scene uses, so that what an
 // ignored key holds costs no memory. Every container is one of these places; anything inside
 // an ignored value is only counted.
@@ -92,7 +131,17 @@ public:
                        .whole = true,
                        .number = static_cast<long long>(std::min(value, most))});
     }
-    bool number_float(number_float_t, const string_t&) override { return scalar({.given = true}); }
+    bool number_float(number_float_t value, const string_t& text) override {
+        // 32.0 and 1e1 are whole numbers written another way; 32.5 and 1e-1 are not.
+        if (!writesWholeNumber(text))
+            return scalar({.given = true});
+        // Beyond the signed range is beyond every field's range too: keep it out of range there.
+        constexpr double limit = 9.2e18;
+        const long long number = value >= limit    ? std::numeric_limits<long long>::max()
+                                 : value <= -limit ? std::numeric_limits<long long>::min()
+                                                   : static_cast<long long>(value);
+        return scalar({.given = true, .whole = true, .number = number});
+    }
     bool string(string_t&) override { return scalar({.given = true}); }
     bool binary(binary_t&) override { return scalar({.given = true}); }
 

@@ -30,6 +30,9 @@ void PreviewWindow::setParentWindow(long long host) {
     if (!x11Host::windowSize(static_cast<unsigned long>(host)))
         throw std::runtime_error("There is no window with the number " + std::to_string(host) +
                                  " to show the preview in.");
+    if (!x11Host::windowCanShow(static_cast<unsigned long>(host)))
+        throw std::runtime_error("The window with the number " + std::to_string(host) +
+                                 " takes input only and cannot show the preview.");
     QWindow* foreign = QWindow::fromWinId(static_cast<WId>(host));
     winId(); // makes the native window, so that it can be given a parent
     windowHandle()->setParent(foreign);

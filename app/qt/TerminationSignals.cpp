@@ -12,7 +12,13 @@ namespace {
 int signalPipe[2] = {-1, -1}; // written by the handler, read on the GUI thread
 bool requested = false;
 
+// Until the main loop runs there is no loop to hand the signal to, and the start may be waiting
+// on the system (a slow file, a busy X server): the signal then ends the program at once.
+volatile std::sig_atomic_t loopRunning = 0;
+
 void onSignal(int) {
+    if (!loopRunning)
+        ::_exit(0);
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
 }
@@ -42,6 +48,12 @@ void endProgram() {
     // also end, at once, the loop of the message box that may follow.
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
+}
+
+void runMainLoop() {
+    loopRunning = 1;
+    QCoreApplication::exec();
+    loopRunning = 0;
 }
 
 bool terminationRequested() {

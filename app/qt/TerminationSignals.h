@@ -4,6 +4,10 @@
 // whose host is gone, or a hack that XScreenSaver stops, must not go on drawing.
 void quitOnTerminationSignals();
 
+// Runs the main loop, to which the signals are handed from then on; before it they end the
+// program at once, whatever the start is waiting for.
+void runMainLoop();
+
 // Ends the program: every running loop ends, and a main loop that has not started yet will not
 // start (a window can close while it is being made, before there is a loop to end).
 void endProgram();

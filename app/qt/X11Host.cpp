@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace x11Host {
@@ -12,6 +13,15 @@ namespace x11Host {
 namespace {
 constexpr int connectAttempts = 5;
 constexpr int connectRetryMs = 20;
+constexpr int minimumDepth = 15;
+
+// The depth of the screen's root window, which the program's windows take.
+int screenDepth(xcb_connection_t* c, int screenNumber) {
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    return screens.rem > 0 ? screens.data->root_depth : 0;
+}
 } // namespace
 
 xcb_connection_t* connection() {
@@ -44,13 +54,35 @@ std::optional<std::string> displayProblem() {
     for (int attempt = 0; attempt < connectAttempts; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(connectRetryMs));
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        int screenNumber = 0;
+        xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
         const bool failed = xcb_connection_has_error(c) != 0;
+        const int depth = failed ? 0 : screenDepth(c, screenNumber);
         xcb_disconnect(c);
-        if (!failed)
-            return std::nullopt;
+        if (failed)
+            continue;
+        // Pictures are drawn as 32-bit words; the toolkit turns them into 15 bits a pixel and
+        // more, and on fewer (a colour map) paints nothing at all, busily, for good.
+        if (depth < minimumDepth)
+            return std::string("the display '") + name + "' shows " + std::to_string(depth) +
+                   "-bit colour, which is not supported (Orvane needs " +
+                   std::to_string(minimumDepth) + " bits or more)";
+        return std::nullopt;
     }
     return std::string("cannot open the display '") + name + "'";
+}
+
+bool windowCanShow(unsigned long window) {
+    xcb_connection_t* c = connection();
+    if (!c || window == 0 || window > 0xFFFFFFFFul)
+        return false;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(window)), &error);
+    std::free(error);
+    const bool shows = reply && reply->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
+    std::free(reply);
+    return shows;
 }
 
 unsigned long rootWindow() {

@@ -15,6 +15,10 @@ xcb_connection_t* connection();
 // The size of the window, or nothing when no such window exists.
 std::optional<std::pair<int, int>> windowSize(unsigned long window);
 
+// True when the window can show a picture: an InputOnly window takes input only, and a child
+// of it shows nothing anywhere.
+bool windowCanShow(unsigned long window);
+
 // The root window of the default screen; 0 without X11.
 unsigned long rootWindow();
 

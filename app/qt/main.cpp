@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         if (terminationRequested())
             return; // it closed while it was being made, or a signal came
         window->show();
-        QApplication::exec();
+        runMainLoop();
     });
     // The window and its scene are gone and nothing is left to write. Qt's own tear-down would
     // now read the whole font configuration only to free it, a second and more on a busy

@@ -21,7 +21,7 @@
 #include "FrameTimer.h"
 #include "OutputSurface.h"
 #include "SeatInput.h"
-#include "platform/PortableFiles.h"
+#include "platform/linux/LinuxFiles.h"
 #include "platform/linux/XdgUserValues.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -51,7 +51,7 @@ private:
 
     wl_display* display;
     wl_registry* registry = nullptr;
-    PortableFiles files{runningExecutable()};
+    LinuxFiles files{runningExecutable()};
     XdgUserValues userValues;
     SettingsFileStore settings{files, userValues};
     SystemProcessors processors;

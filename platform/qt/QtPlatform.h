@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Platform.h"
-#include "platform/PortableFiles.h"
+#include "platform/linux/LinuxFiles.h"
 #include "platform/linux/XdgUserValues.h"
 
 // Timers from Qt's event loop. Qt delivers a timer's tick only when the loop is free and never
@@ -18,7 +18,7 @@ public:
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
 
-    PortableFiles files;
+    LinuxFiles files;
     XdgUserValues userValues;
     QtTimers timers;
     SystemProcessors processors;

@@ -2,9 +2,10 @@
 # The hack's command line from the outside: usage errors and help without any display, one clear
 # line and exit 1 without a usable display in every mode, and window numbers that name no
 # window on a virtual X server (the message, then the end).
-#   hack_test.sh ORVANE
+#   hack_test.sh ORVANE PREVIEW_HOST
 set -u
 orvane=$1
+host_program=$2
 source "$(dirname "$0")/../lib/window_checks.sh"
 begin_window_test
 cp "$orvane" "$work/orvane"
@@ -52,6 +53,20 @@ for args in "/s" "/p 1234" "/p" "" "/c" "-root" "--window-id 0x1a00007" "-moons 
     done
 done
 
+echo "-- a display of 8-bit colour, which the program cannot draw on"
+exec 6<> <(:)
+Xvfb -displayfd 6 -screen 0 640x480x8 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 number <&6
+for _ in $(seq 50); do DISPLAY=:$number xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for args in "/s" "-root" "/p 1234" ""; do
+    # shellcheck disable=SC2086
+    DISPLAY=:$number timeout 5 "$orvane" $args >"$work/out" 2>"$work/err"
+    status=$?
+    check "'$args' on 8 bits: exit 1 and one line ($status: $(head -c 120 "$work/err"))" \
+        test "$status" = 1 -a "$(lines "$work/err")" = 1
+done
+
 echo "-- window numbers that name no window"
 exec 5<> <(:)
 Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
@@ -72,12 +87,19 @@ ends_after_box() {
     [ -n "$id" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
     wait_for_exit "$pid" 5
     check "$what: then ends with exit 0 ($exit_status)" test "$exit_status" = 0
+    [ "$exit_status" = 0 ] || { echo "---- what it printed"; cat "$work/log"; }
     kill "$pid" 2>/dev/null
 }
 ends_after_box "/p 0" "$orvane" /p 0
 ends_after_box "/p 0x7fffffff" "$orvane" /p 0x7fffffff
 ends_after_box "-window-id 0" "$orvane" -window-id 0
 ends_after_box "XSCREENSAVER_WINDOW=0x7fffffff -root" env XSCREENSAVER_WINDOW=0x7fffffff "$orvane" -root
+# A window that takes input only can show nothing: a preview made its child would be seen
+# nowhere (it used to appear on its own in the corner of the screen instead).
+"$host_program" --input-only >"$work/input-only" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/input-only" ] && break; sleep 0.1; done
+ends_after_box "-window-id of an InputOnly window" "$orvane" -window-id "$(cat "$work/input-only")"
 
 # A missing number is no window number at all: the preview runs on its own after the message.
 "$orvane" /p >"$work/log" 2>&1 &
@@ -90,5 +112,30 @@ share=$(wait_for_lit 0.005 5)
 check "/p without a number runs on its own after the message (lit share $share)" \
     kill -0 "$alone"
 kill "$alone"
+
+echo "-- a FIFO at the settings path, and SIGTERM at any point of the start"
+# Opening a FIFO waits for a writer: the settings are refused with a message instead, and
+# XScreenSaver's SIGTERM ends the program whatever its start is doing.
+mkfifo "$work/Orvane.ini"
+"$orvane" -root >"$work/log" 2>&1 &
+pid=$!
+pids+=($pid)
+id=$(wait_for_window '^Orvane$')
+check "a FIFO as the settings file is refused with a message, not waited on" test -n "$id"
+kill -TERM "$pid"
+wait_for_exit "$pid" 2
+check "  SIGTERM then ends the program within 2 s ($exit_status)" test "$exit_status" != timeout
+[ "$exit_status" = timeout ] && { kill -KILL "$pid"; cat "$work/log"; }
+rm -f "$work/Orvane.ini"
+for delay in 0 0.05 0.2 0.5 1 1.5; do
+    "$orvane" -root >"$work/log" 2>&1 &
+    pid=$!
+    pids+=($pid)
+    sleep "$delay"
+    kill -TERM "$pid"
+    wait_for_exit "$pid" 2
+    check "SIGTERM $delay s after the start ends it within 2 s ($exit_status)" test "$exit_status" != timeout
+    [ "$exit_status" = timeout ] && { kill -KILL "$pid"; cat "$work/log"; }
+done
 
 exit $((failures > 0))

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package on this machine: installed with apt (which fetches what it depends on), its
 # files where XScreenSaver and the desktop look for them, the installed hack under the real
-# daemon with the installed description, then removed without leaving a file behind.
+# daemon with the installed description, in XScreenSaver's list for new and existing users, then
+# removed without leaving a file behind.
 #   package_test.sh out/orvane_VERSION_amd64.deb
 # It installs and removes the package "orvane" system-wide: run it as root (or with sudo).
 set -u
@@ -13,6 +14,12 @@ source "$here/../lib/window_checks.sh"
 sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+
+echo "-- lintian, as a distribution checks a package"
+lintian --no-cfg --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
+status=$?
+check "lintian reports no error or warning ($status)" test "$status" = 0
+[ "$status" = 0 ] || grep -v 'root privileges' "$work/lintian.log"
 
 echo "-- installing $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -26,7 +33,8 @@ dpkg -L orvane | sort >"$work/files"
 for path in /usr/bin/orvane /usr/bin/orvane-render /usr/libexec/xscreensaver/orvane \
     /usr/share/xscreensaver/config/orvane.xml /usr/share/applications/orvane.desktop \
     /usr/share/icons/hicolor/scalable/apps/orvane.svg /usr/share/man/man6/orvane.6.gz \
-    /usr/share/man/man1/orvane-render.1.gz; do
+    /usr/share/man/man1/orvane-render.1.gz /usr/share/doc/orvane/copyright \
+    /usr/share/doc/orvane/changelog.gz; do
     check "dpkg -L lists $path, and it is there" \
         bash -c "grep -qx '$path' '$work/files' && test -e '$path'"
 done
@@ -51,9 +59,15 @@ echo "-- the installed hack under XScreenSaver"
 "$here/../xscreensaver/daemon_test.sh" orvane /usr/share/xscreensaver/config/orvane.xml
 check "the daemon test passes against the installed hack and description" test $? = 0
 
+echo "-- Orvane in XScreenSaver's list, for a new user and for one with a list of their own"
+"$here/../xscreensaver/list_test.sh"
+check "XScreenSaver lists the installed Orvane for both" test $? = 0
+
 echo "-- removing it"
 $sudo apt-get remove -y -qq orvane >"$work/remove.log" 2>&1
-check "apt-get remove orvane succeeds" bash -c "! dpkg-query -W -f='\${Status}' orvane 2>/dev/null | grep -q 'install ok'"
+# A package with maintainer scripts stays known to dpkg after a remove ("deinstall ok
+# config-files") until it is purged.
+check "apt-get remove orvane succeeds" bash -c "! dpkg-query -W -f='\${Status}' orvane 2>/dev/null | grep -q 'install ok installed'"
 left=()
 while read -r path; do
     [ -e "$path" ] || [ -L "$path" ] || continue
@@ -61,6 +75,9 @@ while read -r path; do
     [ -d "$path" ] && [ ! -L "$path" ] && dpkg -S "$path" >/dev/null 2>&1 && continue
     left+=("$path")
 done <"$work/files"
+[ -e /etc/X11/Xresources/orvane ] && left+=(/etc/X11/Xresources/orvane)
 check "nothing of it is left (${left[*]:-none})" test ${#left[@]} = 0
+$sudo dpkg --purge orvane >"$work/purge.log" 2>&1
+check "dpkg --purge orvane then forgets it" bash -c "! dpkg-query -W orvane >/dev/null 2>&1"
 
 exit $((failures > 0))
