@@ -99,7 +99,7 @@ TEST(AntiAliasing, PicturesWithoutInteriorAreLeftAlone) {
             p = white;
         const auto before = s.image.pixels;
         s.pass.smooth();
-        EXPECT_EQ(s.image.pixels, before) << w << "x" << h;
+        EXPECT_TRUE(samePicture(s.image.pixels, before, std::max(w, 1))) << w << "x" << h;
         EXPECT_EQ(s.image.invalidations, 1);
     }
 }
@@ -131,7 +131,7 @@ TEST(AntiAliasing, BandsReadTheirNeighbourRowsAsThePassBegan) {
         s.image.pixels = picture;
         s.pass.smooth();
         oracle::smooth(picture, width, height, 2);
-        ASSERT_EQ(s.image.pixels, picture) << "trial " << trial;
+        ASSERT_TRUE(samePicture(s.image.pixels, picture, width)) << "trial " << trial;
     }
 }
 
@@ -156,6 +156,7 @@ TEST_P(AntiAliasingLoops, MatchTheLiteralPassesOnPicturesFullOfEdges) {
             s.image.pixels = picture;
             s.pass.smooth();
             oracle::smooth(picture, width, height, threads);
-            ASSERT_EQ(s.image.pixels, picture) << width << "x" << height << ", " << threads;
+            ASSERT_TRUE(samePicture(s.image.pixels, picture, width))
+                << width << "x" << height << ", " << threads;
         }
 }

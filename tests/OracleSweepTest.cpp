@@ -20,7 +20,7 @@ void expectFramesMatch(const Sweep& s, const std::vector<double>& angles) {
         sunAngle = angle;
         scene.step();
         const auto expected = oracle::frame(buffers, s.width, s.height, angle, true, s.workers);
-        ASSERT_EQ(f.image.pixels, expected)
+        ASSERT_TRUE(samePicture(f.image.pixels, expected, s.width))
             << s.width << "x" << s.height << " moons " << s.moons << " workers " << s.workers
             << " seed " << s.seed << " angle " << angle;
     }
@@ -71,6 +71,7 @@ TEST_P(OracleSweep, HugeMoonsThroughASmallPicture) {
     for (double angle : {0.0, 1.3, 2.2, 4.0}) {
         sunAngle = angle;
         scene.step();
-        ASSERT_EQ(f.image.pixels, oracle::frame(buffers, 97, 61, angle, true, 3)) << angle;
+        ASSERT_TRUE(samePicture(f.image.pixels, oracle::frame(buffers, 97, 61, angle, true, 3), 97))
+            << angle;
     }
 }

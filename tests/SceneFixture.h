@@ -116,3 +116,23 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 inline std::vector<std::uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }
+
+// Two pictures of `width` pixels a row compared word for word; a difference is reported as the
+// first pixel that differs, where it is and what each holds, instead of two walls of numbers.
+template <class A, class B>
+::testing::AssertionResult samePicture(const A& got, const B& expected, int width) {
+    if (got.size() != expected.size())
+        return ::testing::AssertionFailure()
+               << "sizes differ: " << got.size() << " pixels, expected " << expected.size();
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (got[i] != expected[i]) {
+            std::size_t differing = 0;
+            for (std::size_t k = i; k < got.size(); ++k)
+                differing += got[k] != expected[k];
+            return ::testing::AssertionFailure()
+                   << differing << " pixels differ; the first at (" << i % width << ", "
+                   << i / width << "): expected 0x" << std::hex << expected[i] << ", got 0x"
+                   << got[i];
+        }
+    return ::testing::AssertionSuccess();
+}
