@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/FileOperations.h"
+#include "platform/PendingTemporaries.h"
 #include "platform/StandardFiles.h"
 
 namespace {
@@ -20,42 +21,13 @@ namespace {
     throw FileStepError(std::strerror(errno));
 }
 
-// The temporaries being written right now, for a termination signal to delete. The handler may
-// only read what is complete, so a slot's path is written before it is marked ready.
-struct PendingTemporary {
-    std::atomic<bool> taken{false};
-    std::atomic<bool> ready{false};
-    char path[PATH_MAX];
-};
-std::array<PendingTemporary, 8> pending;
-
-PendingTemporary* remember(const std::string& path) {
-    if (path.size() >= PATH_MAX)
-        return nullptr;
-    for (PendingTemporary& slot : pending) {
-        bool expected = false;
-        if (slot.taken.compare_exchange_strong(expected, true)) {
-            std::memcpy(slot.path, path.c_str(), path.size() + 1);
-            slot.ready = true;
-            return &slot;
-        }
-    }
-    return nullptr; // more replacements at once than slots: this one is not tidied on a signal
-}
-
-void forget(PendingTemporary*& slot) {
-    if (!slot)
-        return;
-    slot->ready = false;
-    slot->taken = false;
-    slot = nullptr;
-}
+// The temporaries being written right now, for a termination signal to delete.
+PendingTemporaries<char, PATH_MAX> pending;
+using PendingTemporary = PendingTemporaries<char, PATH_MAX>::Slot;
 
 extern "C" void removePendingAndEnd(int signal) {
     // Only async-signal-safe calls here: unlink, signal, raise.
-    for (PendingTemporary& slot : pending)
-        if (slot.ready)
-            unlink(slot.path);
+    pending.removeReady([](const char* path) { unlink(path); });
     ::signal(signal, SIG_DFL);
     raise(signal);
 }
@@ -65,7 +37,7 @@ public:
     ~PosixFileOperations() override {
         if (descriptor >= 0)
             ::close(descriptor);
-        forget(slot);
+        pending.forget(slot);
     }
 
     std::string separators() const override { return "/"; }
@@ -114,7 +86,7 @@ public:
                 return false;
             failStep();
         }
-        slot = remember(path);
+        slot = pending.remember(path);
         if (mode && fchmod(descriptor, static_cast<mode_t>(*mode)) != 0)
             failStep();
         return true;
@@ -147,7 +119,7 @@ public:
     void rename(const std::string& from, const std::string& to) override {
         if (::rename(from.c_str(), to.c_str()) != 0)
             failStep();
-        forget(slot);
+        pending.forget(slot);
     }
 
     void flushFolder(const std::string& folder) override {
@@ -169,7 +141,7 @@ public:
             ::close(descriptor);
         descriptor = -1;
         unlink(path.c_str());
-        forget(slot);
+        pending.forget(slot);
     }
 
     std::vector<std::string> namesIn(const std::string& folder) override {

@@ -9,6 +9,7 @@
 
 #include "WideText.h"
 #include "platform/FileOperations.h"
+#include "platform/PendingTemporaries.h"
 #include "platform/StandardFiles.h"
 
 namespace {
@@ -17,41 +18,14 @@ namespace {
 }
 
 // The temporaries being written right now, for the console's control handler to delete.
-struct PendingTemporary {
-    std::atomic<bool> taken{false};
-    std::atomic<bool> ready{false};
-    wchar_t path[1024];
-};
-std::array<PendingTemporary, 8> pending;
-
-PendingTemporary* remember(const std::wstring& path) {
-    if (path.size() >= std::size(PendingTemporary{}.path))
-        return nullptr;
-    for (PendingTemporary& slot : pending) {
-        bool expected = false;
-        if (slot.taken.compare_exchange_strong(expected, true)) {
-            std::wmemcpy(slot.path, path.c_str(), path.size() + 1);
-            slot.ready = true;
-            return &slot;
-        }
-    }
-    return nullptr;
-}
-
-void forget(PendingTemporary*& slot) {
-    if (!slot)
-        return;
-    slot->ready = false;
-    slot->taken = false;
-    slot = nullptr;
-}
+PendingTemporaries<wchar_t, 1024> pending;
+using PendingTemporary = PendingTemporaries<wchar_t, 1024>::Slot;
 
 BOOL WINAPI removePending(DWORD) {
-    for (PendingTemporary& slot : pending)
-        if (slot.ready) {
-            SetFileAttributesW(slot.path, FILE_ATTRIBUTE_NORMAL);
-            DeleteFileW(slot.path);
-        }
+    pending.removeReady([](const wchar_t* path) {
+        SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path);
+    });
     return FALSE; // and the system's own handling ends the process
 }
 
@@ -63,7 +37,7 @@ public:
     ~Win32FileOperations() override {
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
-        forget(slot);
+        pending.forget(slot);
     }
 
     std::string separators() const override { return "\\/"; }
@@ -109,7 +83,7 @@ public:
                 return false;
             failStep(code);
         }
-        slot = remember(name);
+        slot = pending.remember(name);
         attributes = mode.value_or(0);
         return true;
     }
@@ -153,7 +127,7 @@ public:
                 SetFileAttributesW(target.c_str(), old);
             failStep(code);
         }
-        forget(slot);
+        pending.forget(slot);
     }
 
     // MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
@@ -169,7 +143,7 @@ public:
             DeleteFileW(name.c_str());
         } catch (...) {
         }
-        forget(slot);
+        pending.forget(slot);
     }
 
     std::vector<std::string> namesIn(const std::string& folder) override {
