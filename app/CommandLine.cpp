@@ -173,6 +173,13 @@ CommandLine parseHackOptions(const std::vector<std::string>& arguments,
     }
     if (result.wayland && result.mode == Mode::preview)
         return usageError("-wayland runs the saver; it draws into no X11 window");
+    // A run in a host's window is XScreenSaver's, whose settings panel leaves out every option
+    // at its default: an option missing there means the default, so that what the panel shows
+    // is what is drawn, whatever Orvane's own dialog saved.
+    if (result.mode == Mode::preview) {
+        result.overrides.moons = result.overrides.moons.value_or(Settings::defaultMoonCount);
+        result.overrides.showSun = result.overrides.showSun.value_or(true);
+    }
     return result;
 }
 

@@ -36,15 +36,16 @@ TEST(CommandLine, HackOptionsInBothSpellingsAndWindowsStyleModes) {
         {{"/p", "pane"}, unset, run, Mode::preview, "pane"},
         {{"/c:1234", "--root"}, unset, run, Mode::settings},
         {{"", "-root"}, unset, run, Mode::settings},
-        // XScreenSaver's spellings, one dash or two.
-        {{"-root"}, unset, run, Mode::preview, "", true},
-        {{"--root"}, "", run, Mode::preview, "", true},
-        {{"-root"}, "0x2400007", run, Mode::preview, "0x2400007"},
-        {{"--root"}, "4194311", run, Mode::preview, "4194311"},
-        {{"-window-id", "0x1a00007"}, unset, run, Mode::preview, "0x1a00007"},
-        {{"--window-id", "77"}, "0x2400007", run, Mode::preview, "77"},
-        {{"-window-id", "0"}, unset, run, Mode::preview, "0"}, // a number, if of no window
-        {{"-window-id", "0xFFFFFFFF"}, unset, run, Mode::preview, "0xFFFFFFFF"},
+        // XScreenSaver's spellings, one dash or two. In a host's window an option left out is
+        // at its default, as XScreenSaver's panel leaves out an option at its default.
+        {{"-root"}, unset, run, Mode::preview, "", true, 100, true},
+        {{"--root"}, "", run, Mode::preview, "", true, 100, true},
+        {{"-root"}, "0x2400007", run, Mode::preview, "0x2400007", false, 100, true},
+        {{"--root"}, "4194311", run, Mode::preview, "4194311", false, 100, true},
+        {{"-window-id", "0x1a00007"}, unset, run, Mode::preview, "0x1a00007", false, 100, true},
+        {{"--window-id", "77"}, "0x2400007", run, Mode::preview, "77", false, 100, true},
+        {{"-window-id", "0"}, unset, run, Mode::preview, "0", false, 100, true}, // a number, if of no window
+        {{"-window-id", "0xFFFFFFFF"}, unset, run, Mode::preview, "0xFFFFFFFF", false, 100, true},
         // Without a window to draw into, a hack run is the saver.
         {{"-moons", "1"}, unset, run, Mode::saver, "", false, 1},
         {{"--moons", "250", "--no-sun"}, unset, run, Mode::saver, "", false, 250, false},
@@ -57,11 +58,11 @@ TEST(CommandLine, HackOptionsInBothSpellingsAndWindowsStyleModes) {
          1,
          false,
          true},
-        {{"--fps", "--sun", "--root"}, "9", run, Mode::preview, "9", false, unset, true, true},
+        {{"--fps", "--sun", "--root"}, "9", run, Mode::preview, "9", false, 100, true, true},
         // The last of contradicting options wins, as in X resources.
         {{"-sun", "-no-sun", "-sun"}, unset, run, Mode::saver, "", false, unset, true},
         {{"-moons", "3", "-moons", "4"}, unset, run, Mode::saver, "", false, 4},
-        {{"-window-id", "5", "-root"}, unset, run, Mode::preview, "", true},
+        {{"-window-id", "5", "-root"}, unset, run, Mode::preview, "", true, 100, true},
         // Help, wherever it stands, before anything wrong behind it.
         {{"-h"}, unset, help},
         {{"--help", "-bogus"}, unset, help},
@@ -201,16 +202,19 @@ TEST(CommandLine, OverridesReplaceTheSettingsForOneRun) {
         EXPECT_TRUE(form.running.scene()->getShowSun()) << "the file's choice, where no option says";
         EXPECT_EQ(SceneView(*form.running.scene()).width(), 120);
     }
-    {
-        FakePreviewView view; // no option: the file decides
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-window-id", "77"}, std::vector<std::string>{"-root"}}) {
+        // In a host's window XScreenSaver's panel decides: an option it leaves out is at its
+        // default there, so the default is drawn, not what Orvane's own dialog saved (37
+        // moons, no sun).
+        FakePreviewView view;
         std::ofstream(view.folder.file("Orvane.ini"), std::ios::binary)
             << std::string("\x25\x00\x00\x00\x00", 5);
         view.hosts[77] = {120, 90};
-        TForm2 form(view, "77",
-                    parseCommandLine({"-window-id", "77", "-sun"}, std::nullopt).overrides);
+        TForm2 form(view, "77", parseCommandLine(arguments, "77").overrides);
         view.form = &form;
         form.FormCreate();
-        EXPECT_EQ(form.running.scene()->getMoonCount(), 37);
-        EXPECT_TRUE(form.running.scene()->getShowSun());
+        EXPECT_EQ(form.running.scene()->getMoonCount(), 100) << arguments[0];
+        EXPECT_TRUE(form.running.scene()->getShowSun()) << arguments[0];
     }
 }
