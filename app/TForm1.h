@@ -3,6 +3,7 @@
 
 #include "Overrides.h"
 #include "RunningScene.h"
+#include "WindowView.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 
@@ -10,15 +11,10 @@
 class TForm1 {
 public:
     // What the behaviour needs of the toolkit's window.
-    class View {
+    class View : public WindowView {
     public:
-        virtual ~View() = default;
-        virtual ImageControl& image() = 0;
-        virtual Platform& platform() = 0;
-        virtual void close() = 0;
         // Tells the system that a screen saver is running, or no longer is.
         virtual void setScreenSaverRunning(bool running) = 0;
-        virtual void hideApplicationWindow() = 0;
     };
 
     // `overrides` replace the settings for this run (an XScreenSaver hack's options).

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "RunningScene.h"
+#include "WindowView.h"
 #include "Overrides.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
@@ -11,11 +12,8 @@
 // and closes when the host tells it to (or goes away).
 class TForm2 {
 public:
-    class View {
+    class View : public WindowView {
     public:
-        virtual ~View() = default;
-        virtual ImageControl& image() = 0;
-        virtual Platform& platform() = 0;
         // Makes this window a child of the host's window. Throws when there is no such window.
         virtual void setParentWindow(long long host) = 0;
         // Starts watching for the host's signals to close (a system command, its destruction).
@@ -24,9 +22,6 @@ public:
         virtual std::pair<int, int> hostSize(long long host) = 0;
         // Sets the client area's size; a change of size reaches FormResize.
         virtual void setClientSize(int width, int height) = 0;
-        virtual void hideApplicationWindow() = 0;
-        // Asks for the window to close once the current message is handled.
-        virtual void close() = 0;
     };
 
     // `host` is the second command-line argument, "" when there is none; `overrides` replace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RunningScene.h"
+#include "WindowView.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 
@@ -18,11 +19,8 @@ public:
         bool bold;
     };
 
-    class View {
+    class View : public WindowView {
     public:
-        virtual ~View() = default;
-        virtual ImageControl& image() = 0;
-        virtual Platform& platform() = 0;
         // The track bar (1 to 250). Setting a position pulls it into range and, when it changes,
         // calls TrackBar1Change at once.
         virtual int trackBarPosition() const = 0;
@@ -30,8 +28,6 @@ public:
         // The check box. Setting a new state calls CheckBox1Click at once.
         virtual bool checkBoxChecked() const = 0;
         virtual void setCheckBoxChecked(bool checked) = 0;
-        virtual void close() = 0;
-        virtual void hideApplicationWindow() = 0;
         // The window that had the foreground, which the dialog keeps disabled while it is open;
         // 0 for none.
         virtual std::intptr_t foregroundWindow() = 0;
