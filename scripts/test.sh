@@ -34,7 +34,11 @@ step "Installing what the checks need" \
 step "scripts/install-deps.sh waits for the package lock that another program holds" \
     tests/scripts/install_deps_lock_test.sh
 
-step "Build and test" build_and_test build
+# ORVANE_FULL_MATRIX: a tool that a registered test needs is an error when missing, and the tests
+# that the build registers must be those of the matrix's list.
+step "Build and test" build_and_test build -DORVANE_FULL_MATRIX=ON
+step "The plain build registers every test of tests/matrix/linux.txt" \
+    tests/scripts/matrix_check.sh build tests/matrix/linux.txt
 
 soft_extended() {
     # Where long double is not the x87 type the software takes its place; here it is forced, so
@@ -66,6 +70,9 @@ step "Fuzzing every reader of outside input (libFuzzer, 20 s a target)" \
     env FUZZ_SECONDS=20 scripts/fuzz.sh
 
 windows_files() {
+    # make windows configures the same directory again and keeps this option.
+    cmake -S . -B build-win64 --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+        -DORVANE_FULL_MATRIX=ON >/dev/null
     make windows
     local version file
     version=$(sed -nE 's/^project\(Orvane VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
@@ -78,6 +85,8 @@ windows_files() {
 }
 step "Windows: make windows, as the README says, builds both files and both installer packages" \
     windows_files
+step "The 64-bit Windows build registers every test of tests/matrix/win64.txt" \
+    tests/scripts/matrix_check.sh build-win64 tests/matrix/win64.txt
 
 # Without .NET and HTML engines a new Wine prefix asks to install nothing.
 step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine" \
