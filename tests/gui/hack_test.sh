@@ -20,6 +20,7 @@ run_quietly() {
 lines() { wc -l <"$1" | tr -d ' '; }
 
 echo "-- usage errors and help (no display needed)"
+program_log=$work/err
 for args in "--bogus" "-root extra" "-moons" "-moons 0" "--moons 251" "-moons ten" \
     "-window-id" "--window-id pane" "-window-id -1" "-s" "-fps -no-fps"; do
     # shellcheck disable=SC2086
@@ -79,7 +80,8 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # the box is closed.
 ends_after_box() {
     local what=$1; shift
-    "$@" >"$work/log" 2>&1 &
+    program_log=$work/log
+    "$@" >"$program_log" 2>&1 &
     local pid=$!
     local id
     id=$(wait_for_window '^Orvane$')
@@ -87,7 +89,6 @@ ends_after_box() {
     [ -n "$id" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
     wait_for_exit "$pid" 5
     check "$what: then ends with exit 0 ($exit_status)" test "$exit_status" = 0
-    [ "$exit_status" = 0 ] || { echo "---- what it printed"; cat "$work/log"; }
     kill "$pid" 2>/dev/null
 }
 ends_after_box "/p 0" "$orvane" /p 0
@@ -102,7 +103,8 @@ for _ in $(seq 50); do [ -s "$work/input-only" ] && break; sleep 0.1; done
 ends_after_box "-window-id of an InputOnly window" "$orvane" -window-id "$(cat "$work/input-only")"
 
 # A missing number is no window number at all: the preview runs on its own after the message.
-"$orvane" /p >"$work/log" 2>&1 &
+program_log=$work/log
+"$orvane" /p >"$program_log" 2>&1 &
 alone=$!
 pids+=($alone)
 id=$(wait_for_window '^Orvane$')
@@ -117,7 +119,8 @@ echo "-- a FIFO at the settings path, and SIGTERM at any point of the start"
 # Opening a FIFO waits for a writer: the settings are refused with a message instead, and
 # XScreenSaver's SIGTERM ends the program whatever its start is doing.
 mkfifo "$work/Orvane.ini"
-"$orvane" -root >"$work/log" 2>&1 &
+program_log=$work/log
+"$orvane" -root >"$program_log" 2>&1 &
 pid=$!
 pids+=($pid)
 id=$(wait_for_window '^Orvane$')
@@ -125,7 +128,7 @@ check "a FIFO as the settings file is refused with a message, not waited on" tes
 kill -TERM "$pid"
 wait_for_exit "$pid" 2
 check "  SIGTERM then ends the program within 2 s ($exit_status)" test "$exit_status" != timeout
-[ "$exit_status" = timeout ] && { kill -KILL "$pid"; cat "$work/log"; }
+[ "$exit_status" = timeout ] && kill -KILL "$pid"
 rm -f "$work/Orvane.ini"
 for delay in 0 0.05 0.2 0.5 1 1.5; do
     "$orvane" -root >"$work/log" 2>&1 &
@@ -135,7 +138,7 @@ for delay in 0 0.05 0.2 0.5 1 1.5; do
     kill -TERM "$pid"
     wait_for_exit "$pid" 2
     check "SIGTERM $delay s after the start ends it within 2 s ($exit_status)" test "$exit_status" != timeout
-    [ "$exit_status" = timeout ] && { kill -KILL "$pid"; cat "$work/log"; }
+    [ "$exit_status" = timeout ] && kill -KILL "$pid"
 done
 
 exit $((failures > 0))
