@@ -55,26 +55,19 @@ for args in "/s" "/p 1234" "/p" "" "/c" "-root" "--window-id 0x1a00007" "-moons 
 done
 
 echo "-- a display of 8-bit colour, which the program cannot draw on"
-exec 6<> <(:)
-Xvfb -displayfd 6 -screen 0 640x480x8 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&6
-for _ in $(seq 50); do DISPLAY=:$number xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 640x480x8
+pids+=($xvfb)
 for args in "/s" "-root" "/p 1234" ""; do
     # shellcheck disable=SC2086
-    DISPLAY=:$number timeout 5 "$orvane" $args >"$work/out" 2>"$work/err"
+    timeout 5 "$orvane" $args >"$work/out" 2>"$work/err"
     status=$?
     check "'$args' on 8 bits: exit 1 and one line ($status: $(head -c 120 "$work/err"))" \
         test "$status" = 1 -a "$(lines "$work/err")" = 1
 done
 
 echo "-- window numbers that name no window"
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&5
-export DISPLAY=:$number
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 640x480x24
+pids+=($xvfb)
 
 # ends_after_box DESCRIPTION ARGS...: the program shows its message box, and ends with 0 once
 # the box is closed.

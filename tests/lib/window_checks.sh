@@ -43,14 +43,15 @@ show_output() {
     fi
 }
 
-# Starts Xvfb (1024x768) on a display number that no other X server holds, so that tests run
-# side by side never share one; sets $DISPLAY, waits until it answers, and leaves its process
-# number in $xvfb.
+# start_xvfb [WIDTHxHEIGHTxDEPTH [XVFB_OPTION...]]: starts Xvfb (1024x768x24 unless told) on a
+# display number that no other X server holds, so that tests run side by side never share one;
+# sets $DISPLAY, waits until it answers, and leaves its process number in $xvfb.
 start_xvfb() {
-    local ready number
+    local screen=${1:-1024x768x24} ready number
+    shift $(($# > 0))
     ready=$(mktemp -u)
     mkfifo "$ready"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$ready" >/dev/null 2>&1 &
     xvfb=$!
     read -r -t 10 number <"$ready"
     rm -f "$ready"

@@ -36,12 +36,8 @@ fi
 chmod 700 "$work/runtime"
 user_uid=$([ "$(id -u)" = 0 ] && echo 65534 || id -u)
 
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&5
-export DISPLAY=:$number
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 800x600x24
+pids+=($xvfb)
 
 as_user() {
     "${as_user[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
