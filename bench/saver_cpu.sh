@@ -13,18 +13,10 @@ if [ ! -x "$orvane" ] || ! command -v Xvfb >/dev/null || ! command -v xdpyinfo >
     echo "$line: not measured (needs $orvane, Xvfb and xdpyinfo)"
     exit 0
 fi
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=:$((150 + RANDOM % 50)) XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../tests/lib/window_checks.sh"
+begin_window_test
+start_xvfb "${size}x24"
+pids+=($xvfb)
 
 # A copy of its own, so that no settings file beside the build's program changes the scene.
 cp "$orvane" "$work/orvane"

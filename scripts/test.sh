@@ -2,14 +2,24 @@
 # Every check of the project, as CI runs it: installs what is missing, builds, and runs the
 # unit suites with the exactness sweeps, the windows' tests (offscreen, and in real windows under
 # Xvfb), the sanitizer builds, the fuzz corpus and a short fuzz run, and the Windows builds.
-set -euo pipefail
+#
+# Every step runs even when one before it failed, so that one fault does not hide the others; the
+# run ends with the list of the steps that failed, and fails if any did. A step runs in a subshell
+# with errexit, nounset and pipefail: its first failing command ends that step alone.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-step() { printf '\n==== %s\n' "$*"; }
-
-step "Installing what the checks need"
-scripts/install-deps.sh core checks gui wayland windows linux32 arm64 package xscreensaver
+failed=() # the titles of the steps that failed, with their exit status
+step() { # title, then the command (often a function below) that the step runs
+    local title=$1 status
+    shift
+    printf '\n==== %s\n' "$title"
+    # Not in a condition: there errexit would be off inside the subshell as well.
+    (set -euo pipefail; "$@")
+    status=$?
+    [ "$status" -eq 0 ] || failed+=("$(printf '%-4s %s' "$status" "$title")")
+}
 
 build_and_test() { # build directory, then CMake options
     local dir=$1; shift
@@ -18,58 +28,87 @@ build_and_test() { # build directory, then CMake options
     ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 900
 }
 
-step "scripts/install-deps.sh waits for the package lock that another program holds"
-tests/scripts/install_deps_lock_test.sh
+step "Installing what the checks need" \
+    scripts/install-deps.sh core checks gui wayland windows linux32 arm64 package xscreensaver
 
-step "Build and test"
-build_and_test build
+step "scripts/install-deps.sh waits for the package lock that another program holds" \
+    tests/scripts/install_deps_lock_test.sh
 
-step "The exact shading in software on x86: the suites must still draw the x87 unit's bits"
-# Where long double is not the x87 type the software takes its place; here it is forced, so the
-# frame hashes and the sweeps against the oracle check it against the hardware's frames.
-cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_CORE_ONLY=ON \
-    -DORVANE_SOFT_EXTENDED=ON >/dev/null
-cmake --build build-soft -j"$jobs" --target orvane_tests
-build-soft/tests/orvane_tests --gtest_brief=1
+# ORVANE_FULL_MATRIX: a tool that a registered test needs is an error when missing, and the tests
+# that the build registers must be those of the matrix's list.
+step "Build and test" build_and_test build -DORVANE_FULL_MATRIX=ON
+step "The plain build registers every test of tests/matrix/linux.txt" \
+    tests/scripts/matrix_check.sh build tests/matrix/linux.txt
 
-step "The Debian package: built, installed with apt, run under XScreenSaver, removed"
-make --no-print-directory deb
-tests/package/package_test.sh out/orvane_*_amd64.deb
+soft_extended() {
+    # Where long double is not the x87 type the software takes its place; here it is forced, so
+    # the frame hashes and the sweeps against the oracle check it against the hardware's frames.
+    cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_CORE_ONLY=ON \
+        -DORVANE_SOFT_EXTENDED=ON >/dev/null
+    cmake --build build-soft -j"$jobs" --target orvane_tests
+    build-soft/tests/orvane_tests --gtest_brief=1
+}
+step "The exact shading in software on x86: the suites must still draw the x87 unit's bits" \
+    soft_extended
 
-step "AddressSanitizer and UndefinedBehaviorSanitizer"
-build_and_test build-asan -DORVANE_SANITIZE=address,undefined
+debian_package() {
+    make --no-print-directory deb
+    tests/package/package_test.sh out/orvane_*_amd64.deb
+}
+step "The Debian package: built, installed with apt, run under XScreenSaver, removed" debian_package
 
-step "ThreadSanitizer"
-TSAN_OPTIONS="halt_on_error=1 suppressions=$(pwd)/tests/tsan.supp" \
+step "AddressSanitizer and UndefinedBehaviorSanitizer" \
+    build_and_test build-asan -DORVANE_SANITIZE=address,undefined
+
+thread_sanitizer() {
+    export TSAN_OPTIONS="halt_on_error=1 suppressions=$(pwd)/tests/tsan.supp"
     build_and_test build-tsan -DORVANE_SANITIZE=thread
+}
+step "ThreadSanitizer" thread_sanitizer
 
-step "Fuzzing every reader of outside input (libFuzzer, 20 s a target)"
-FUZZ_SECONDS=20 scripts/fuzz.sh
+step "Fuzzing every reader of outside input (libFuzzer, 20 s a target)" \
+    env FUZZ_SECONDS=20 scripts/fuzz.sh
 
-step "Windows: make windows, as the README says, builds both files and both installer packages"
-make windows
-version=$(sed -nE 's/^project\(Orvane VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
-for file in 64-bit/Orvane.scr 32-bit/Orvane.scr "Orvane-$version-x64.msi" "Orvane-$version-x86.msi"; do
-    [ -s "out/windows/$file" ] || { echo "make windows made no out/windows/$file" >&2; exit 1; }
-done
-# The 32-bit file as a user gets it (the 64-bit one is checked among its build's tests).
-tests/win32/files_test.sh i686-w64-mingw32-objdump "$version" build-win32/app/win32/orvane.ico \
-    out/windows/32-bit/Orvane.scr
+windows_files() {
+    # make windows configures the same directory again and keeps this option.
+    cmake -S . -B build-win64 --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+        -DORVANE_FULL_MATRIX=ON >/dev/null
+    make windows
+    local version file
+    version=$(sed -nE 's/^project\(Orvane VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+    for file in 64-bit/Orvane.scr 32-bit/Orvane.scr "Orvane-$version-x64.msi" "Orvane-$version-x86.msi"; do
+        [ -s "out/windows/$file" ] || { echo "make windows made no out/windows/$file" >&2; exit 1; }
+    done
+    # The 32-bit file as a user gets it (the 64-bit one is checked among its build's tests).
+    tests/win32/files_test.sh i686-w64-mingw32-objdump "$version" build-win32/app/win32/orvane.ico \
+        out/windows/32-bit/Orvane.scr
+}
+step "Windows: make windows, as the README says, builds both files and both installer packages" \
+    windows_files
+step "The 64-bit Windows build registers every test of tests/matrix/win64.txt" \
+    tests/scripts/matrix_check.sh build-win64 tests/matrix/win64.txt
 
-step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine"
 # Without .NET and HTML engines a new Wine prefix asks to install nothing.
-WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" ctest --test-dir build-win64 --output-on-failure --timeout 900
+step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine" \
+    env WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    ctest --test-dir build-win64 --output-on-failure --timeout 900
 
-step "32-bit x86: the core suites with the 32-bit Orvane.scr's code generation, under qemu-i386"
+cross_suites() { # build directory, toolchain file
+    cmake -S . -B "$1" --toolchain "$2" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$1" -j"$jobs"
+    ctest --test-dir "$1" --output-on-failure --timeout 900
+}
 # The frame hashes in the suites are the 64-bit build's: the 32-bit build must draw the same bits.
-cmake -S . -B build-linux32 --toolchain cmake/linux-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-linux32 -j"$jobs"
-ctest --test-dir build-linux32 --output-on-failure --timeout 900
+step "32-bit x86: the core suites with the 32-bit Orvane.scr's code generation, under qemu-i386" \
+    cross_suites build-linux32 cmake/linux-i686.cmake
 
-step "arm64: the core suites, built with clang for arm64 Linux, under qemu-aarch64"
 # No x87 unit there: the exact shading runs in software and must draw the x86-64 frames' hashes.
-cmake -S . -B build-arm64 --toolchain cmake/linux-aarch64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-arm64 -j"$jobs"
-ctest --test-dir build-arm64 --output-on-failure --timeout 900
+step "arm64: the core suites, built with clang for arm64 Linux, under qemu-aarch64" \
+    cross_suites build-arm64 cmake/linux-aarch64.cmake
 
-step "All checks passed"
+if [ ${#failed[@]} -gt 0 ]; then
+    printf '\n==== %d of the steps failed (exit status, step):\n' "${#failed[@]}"
+    printf '  %s\n' "${failed[@]}"
+    exit 1
+fi
+printf '\n==== All checks passed\n'

@@ -14,7 +14,8 @@ cp "$orvane" "$work/orvane"
 orvane=$work/orvane
 echo "-- saver"
 for ending in "key a" "key shift" "click 1" "moves"; do
-    "$orvane" /s >"$work/saver.log" 2>&1 &
+    program_log=$work/saver.log
+    "$orvane" /s >"$program_log" 2>&1 &
     saver=$!
     # Input is sent once the first frame shows: before that the window may not hold the grab.
     share=$(wait_for_lit 0.05 20)
@@ -43,7 +44,8 @@ hostpid=$!
 pids+=($hostpid)
 for _ in $(seq 50); do [ -s "$work/host.id" ] && break; sleep 0.1; done
 hostid=$(cat "$work/host.id")
-"$orvane" /p "$hostid" >"$work/preview.log" 2>&1 &
+program_log=$work/preview.log
+"$orvane" /p "$hostid" >"$program_log" 2>&1 &
 preview=$!
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$hostid")"
@@ -58,7 +60,8 @@ check "/p ends when its host window is destroyed (exit $exit_status)" test "$exi
 "$host" 200 150 >"$work/host2.id" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/host2.id" ] && break; sleep 0.1; done
-"$orvane" -window-id "$(cat "$work/host2.id")" >"$work/xss.log" 2>&1 &
+program_log=$work/xss.log
+"$orvane" -window-id "$(cat "$work/host2.id")" >"$program_log" 2>&1 &
 hack=$!
 sleep 1.5
 kill -TERM "$hack"
@@ -67,7 +70,8 @@ check "-window-id ends within a second of SIGTERM (exit $exit_status)" test "$ex
 
 echo "-- settings dialog"
 rm -f "$work/Orvane.ini"
-"$orvane" >"$work/dialog.log" 2>&1 &
+program_log=$work/dialog.log
+"$orvane" >"$program_log" 2>&1 &
 dialog=$!
 id=$(wait_for_window '^Settings$')
 check "the dialog opens" test -n "$id"
@@ -77,7 +81,8 @@ wait_for_exit "$dialog" 10
 check "Esc closes it (exit $exit_status)" test "$exit_status" = 0
 check "  and saves nothing" test ! -e "$work/Orvane.ini"
 
-"$orvane" >"$work/dialog.log" 2>&1 &
+program_log=$work/dialog.log
+"$orvane" >"$program_log" 2>&1 &
 dialog=$!
 id=$(wait_for_window '^Settings$')
 sleep 2

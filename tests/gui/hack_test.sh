@@ -20,6 +20,7 @@ run_quietly() {
 lines() { wc -l <"$1" | tr -d ' '; }
 
 echo "-- usage errors and help (no display needed)"
+program_log=$work/err
 for args in "--bogus" "-root extra" "-moons" "-moons 0" "--moons 251" "-moons ten" \
     "-window-id" "--window-id pane" "-window-id -1" "-s" "-fps -no-fps"; do
     # shellcheck disable=SC2086
@@ -54,32 +55,26 @@ for args in "/s" "/p 1234" "/p" "" "/c" "-root" "--window-id 0x1a00007" "-moons 
 done
 
 echo "-- a display of 8-bit colour, which the program cannot draw on"
-exec 6<> <(:)
-Xvfb -displayfd 6 -screen 0 640x480x8 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&6
-for _ in $(seq 50); do DISPLAY=:$number xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 640x480x8
+pids+=($xvfb)
 for args in "/s" "-root" "/p 1234" ""; do
     # shellcheck disable=SC2086
-    DISPLAY=:$number timeout 5 "$orvane" $args >"$work/out" 2>"$work/err"
+    timeout 5 "$orvane" $args >"$work/out" 2>"$work/err"
     status=$?
     check "'$args' on 8 bits: exit 1 and one line ($status: $(head -c 120 "$work/err"))" \
         test "$status" = 1 -a "$(lines "$work/err")" = 1
 done
 
 echo "-- window numbers that name no window"
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&5
-export DISPLAY=:$number
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 640x480x24
+pids+=($xvfb)
 
 # ends_after_box DESCRIPTION ARGS...: the program shows its message box, and ends with 0 once
 # the box is closed.
 ends_after_box() {
     local what=$1; shift
-    "$@" >"$work/log" 2>&1 &
+    program_log=$work/log
+    "$@" >"$program_log" 2>&1 &
     local pid=$!
     local id
     id=$(wait_for_window '^Orvane$')
@@ -87,7 +82,6 @@ ends_after_box() {
     [ -n "$id" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
     wait_for_exit "$pid" 5
     check "$what: then ends with exit 0 ($exit_status)" test "$exit_status" = 0
-    [ "$exit_status" = 0 ] || { echo "---- what it printed"; cat "$work/log"; }
     kill "$pid" 2>/dev/null
 }
 ends_after_box "/p 0" "$orvane" /p 0
@@ -102,7 +96,8 @@ for _ in $(seq 50); do [ -s "$work/input-only" ] && break; sleep 0.1; done
 ends_after_box "-window-id of an InputOnly window" "$orvane" -window-id "$(cat "$work/input-only")"
 
 # A missing number is no window number at all: the preview runs on its own after the message.
-"$orvane" /p >"$work/log" 2>&1 &
+program_log=$work/log
+"$orvane" /p >"$program_log" 2>&1 &
 alone=$!
 pids+=($alone)
 id=$(wait_for_window '^Orvane$')
@@ -117,7 +112,8 @@ echo "-- a FIFO at the settings path, and SIGTERM at any point of the start"
 # Opening a FIFO waits for a writer: the settings are refused with a message instead, and
 # XScreenSaver's SIGTERM ends the program whatever its start is doing.
 mkfifo "$work/Orvane.ini"
-"$orvane" -root >"$work/log" 2>&1 &
+program_log=$work/log
+"$orvane" -root >"$program_log" 2>&1 &
 pid=$!
 pids+=($pid)
 id=$(wait_for_window '^Orvane$')
@@ -125,7 +121,7 @@ check "a FIFO as the settings file is refused with a message, not waited on" tes
 kill -TERM "$pid"
 wait_for_exit "$pid" 2
 check "  SIGTERM then ends the program within 2 s ($exit_status)" test "$exit_status" != timeout
-[ "$exit_status" = timeout ] && { kill -KILL "$pid"; cat "$work/log"; }
+[ "$exit_status" = timeout ] && kill -KILL "$pid"
 rm -f "$work/Orvane.ini"
 for delay in 0 0.05 0.2 0.5 1 1.5; do
     "$orvane" -root >"$work/log" 2>&1 &
@@ -135,7 +131,7 @@ for delay in 0 0.05 0.2 0.5 1 1.5; do
     kill -TERM "$pid"
     wait_for_exit "$pid" 2
     check "SIGTERM $delay s after the start ends it within 2 s ($exit_status)" test "$exit_status" != timeout
-    [ "$exit_status" = timeout ] && { kill -KILL "$pid"; cat "$work/log"; }
+    [ "$exit_status" = timeout ] && kill -KILL "$pid"
 done
 
 exit $((failures > 0))

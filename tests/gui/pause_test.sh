@@ -51,7 +51,8 @@ moving() {
 echo "-- the saver"
 check "this X server has no power management (DPMS): it counts as a lit display" \
     bash -c '! xdpyinfo -queryExtensions | grep -q DPMS'
-"$orvane" /s >"$work/saver.log" 2>&1 &
+program_log=$work/saver.log
+"$orvane" /s >"$program_log" 2>&1 &
 saver=$!
 pids+=($saver)
 share=$(wait_for_lit 0.05 20)
@@ -82,7 +83,8 @@ kill "$saver"
 
 echo "-- a hack in another program's window"
 open_host 640 480
-"$orvane" -window-id "$host_id" >"$work/hack.log" 2>&1 &
+program_log=$work/hack.log
+"$orvane" -window-id "$host_id" >"$program_log" 2>&1 &
 hack=$!
 pids+=($hack)
 sleep 2
@@ -104,7 +106,8 @@ printf '\x00\x00\x00\x00\x00' >"$work/Orvane.ini"
 overlay_white() {
     local pid
     open_host 640 480
-    "$orvane" -window-id "$host_id" "$@" >"$work/overlay.log" 2>&1 &
+    program_log=$work/overlay.log
+    "$orvane" -window-id "$host_id" "$@" >"$program_log" 2>&1 &
     pid=$!
     sleep 2
     import -window root -crop 100x40+60+500 "$work/corner.png" 2>/dev/null

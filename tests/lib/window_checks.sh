@@ -2,20 +2,56 @@
 # begin_window_test or begin_wine_test; it keeps the count of failed checks in $failures.
 failures=0
 
+# The file that holds the output (stdout and stderr, with any sanitizer report) of the program
+# that the checks are looking at; a test sets it whenever it starts one. A failed check shows its
+# last lines, since a fault is found from what the program said, not from the word FAIL.
+program_log=
+
 # check DESCRIPTION COMMAND...: runs the command and reports it as one check.
 check() {
     local what=$1; shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+    if "$@"; then
+        echo "ok   $what"
+    else
+        echo "FAIL $what"
+        failures=$((failures + 1))
+        show_output "$program_log"
+    fi
 }
 
-# Starts Xvfb (1024x768) on a display number that no other X server holds, so that tests run
-# side by side never share one; sets $DISPLAY, waits until it answers, and leaves its process
-# number in $xvfb.
+# check_with LOG DESCRIPTION COMMAND...: one check about the program whose output is in LOG.
+check_with() {
+    local program_log=$1; shift
+    check "$@"
+}
+
+# show_output LOG: a program's output, indented under the failed check: the last lines, or from
+# the first sanitizer report on, whose top says what went wrong.
+show_output() {
+    [ -n "$1" ] || return 0
+    local report
+    report=$(grep -n -m 1 -E '(Address|Thread|Leak|UndefinedBehavior)Sanitizer|runtime error:' "$1" 2>/dev/null |
+        cut -d: -f1)
+    if [ -n "$report" ]; then
+        echo "  output of the program ($(basename "$1"), from its sanitizer report on):"
+        tail -n "+$report" "$1" | head -n 80 | tr -d '\r' | sed 's/^/  | /'
+    elif [ -s "$1" ]; then
+        echo "  output of the program ($(basename "$1"), last 40 lines):"
+        tail -n 40 "$1" | tr -d '\r' | sed 's/^/  | /'
+    else
+        echo "  the program wrote nothing ($(basename "$1"))"
+    fi
+}
+
+# start_xvfb [WIDTHxHEIGHTxDEPTH [XVFB_OPTION...]]: starts Xvfb (1024x768x24 unless told) on a
+# display number that no other X server holds, so that tests run side by side never share one;
+# sets $DISPLAY, waits until it answers, and leaves its process number in $xvfb.
 start_xvfb() {
-    local ready number
+    local screen=${1:-1024x768x24} ready number
+    shift $(($# > 0))
     ready=$(mktemp -u)
     mkfifo "$ready"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$ready" >/dev/null 2>&1 &
     xvfb=$!
     read -r -t 10 number <"$ready"
     rm -f "$ready"

@@ -26,7 +26,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 check "its dependencies are computed from the programs ($depends)" \
     grep -q "libqt6widgets6 (>=" <<<"$depends"
 $sudo apt-get install -y -qq "$deb" >"$work/install.log" 2>&1
-check "apt-get install ./$(basename "$deb") succeeds" \
+check_with "$work/install.log" "apt-get install ./$(basename "$deb") succeeds" \
     bash -c "dpkg-query -W -f='\${Status}' orvane | grep -q 'install ok installed'"
 dpkg -L orvane | sort >"$work/files"
 
@@ -52,8 +52,12 @@ for option in --size --moons --seed --scene --frames --threads --no-sun --dump-s
     "EXIT STATUS" FILES ENVIRONMENT; do
     check "orvane-render(1) tells of $option" grep -qF -- "$option" "$work/manual"
 done
-check "orvane --help runs from the PATH" bash -c "orvane --help | grep -q -- -window-id"
-check "orvane-render draws from the PATH" orvane-render --size 64x48 --seed 1 --out "$work/frame.png"
+orvane --help >"$work/help.log" 2>&1
+check_with "$work/help.log" "orvane --help runs from the PATH" grep -q -- -window-id "$work/help.log"
+orvane-render --size 64x48 --seed 1 --out "$work/frame.png" >"$work/render.log" 2>&1
+status=$?
+check_with "$work/render.log" "orvane-render draws from the PATH ($status)" \
+    test "$status" = 0 -a -s "$work/frame.png"
 
 echo "-- the installed hack under XScreenSaver"
 "$here/../xscreensaver/daemon_test.sh" orvane /usr/share/xscreensaver/config/orvane.xml
@@ -67,7 +71,7 @@ echo "-- removing it"
 $sudo apt-get remove -y -qq orvane >"$work/remove.log" 2>&1
 # A package with maintainer scripts stays known to dpkg after a remove ("deinstall ok
 # config-files") until it is purged.
-check "apt-get remove orvane succeeds" bash -c "! dpkg-query -W -f='\${Status}' orvane 2>/dev/null | grep -q 'install ok installed'"
+check_with "$work/remove.log" "apt-get remove orvane succeeds" bash -c "! dpkg-query -W -f='\${Status}' orvane 2>/dev/null | grep -q 'install ok installed'"
 left=()
 while read -r path; do
     [ -e "$path" ] || [ -L "$path" ] || continue
@@ -78,6 +82,6 @@ done <"$work/files"
 [ -e /etc/X11/Xresources/orvane ] && left+=(/etc/X11/Xresources/orvane)
 check "nothing of it is left (${left[*]:-none})" test ${#left[@]} = 0
 $sudo dpkg --purge orvane >"$work/purge.log" 2>&1
-check "dpkg --purge orvane then forgets it" bash -c "! dpkg-query -W orvane >/dev/null 2>&1"
+check_with "$work/purge.log" "dpkg --purge orvane then forgets it" bash -c "! dpkg-query -W orvane >/dev/null 2>&1"
 
 exit $((failures > 0))

@@ -22,7 +22,7 @@ set_scale() { # LogPixels: 96 is 100%
 # The settings dialog's width in screen pixels: it grows with the scale, which shows that the
 # prefix's setting is in force.
 dialog_width() {
-    "$wine" "$work/Orvane.scr" /c >/dev/null 2>&1 &
+    "$wine" "$work/Orvane.scr" /c >"$work/dialog.log" 2>&1 &
     local pid=$! id width
     id=$(wait_for_window '^Settings$') || { kill "$pid"; return 1; }
     sleep 1
@@ -45,10 +45,11 @@ for dpi in 96 144 192; do
     set_scale "$dpi"
     width=$(dialog_width)
     [ "$dpi" = 96 ] && base_width=$width
-    [ "$dpi" != 96 ] && check "the settings dialog is scaled (${base_width}px wide at 100%, $width now)" \
+    [ "$dpi" != 96 ] && check_with "$work/dialog.log" "the settings dialog is scaled (${base_width}px wide at 100%, $width now)" \
         test "$((width * 100))" -ge "$((base_width * (scale - 10)))"
 
-    "$wine" "$work/Orvane.scr" /s >/dev/null 2>&1 &
+    program_log=$work/scr.log
+    "$wine" "$work/Orvane.scr" /s >"$program_log" 2>&1 &
     saver=$!
     for _ in $(seq 60); do # until the first frame shows
         read -r count box <<<"$(sun_marker 2>/dev/null)"

@@ -49,7 +49,8 @@ cp "$installed_icon" "$icon_file"
 check "without SETASSAVER the screen saver is left alone" test -z "$(desktop_value SCRNSAVE.EXE)"
 
 echo "-- the installed Orvane.scr"
-"$wine" 'C:\windows\system32\Orvane.scr' /s >/dev/null 2>&1 &
+program_log=$work/scr.log
+"$wine" 'C:\windows\system32\Orvane.scr' /s >"$program_log" 2>&1 &
 saver=$!
 share=$(wait_for_lit 0.01 30)
 check "/s shows lit moons (lit share $share)" more_than "$share" 0.01
@@ -58,7 +59,8 @@ xdotool key a
 wait_for_exit "$saver" 15
 check "  and ends on a key (exit $exit_status)" test "$exit_status" = 0
 
-"$wine" 'C:\windows\system32\Orvane.scr' /c >/dev/null 2>&1 &
+program_log=$work/scr.log
+"$wine" 'C:\windows\system32\Orvane.scr' /c >"$program_log" 2>&1 &
 dialog=$!
 id=$(wait_for_window '^Settings$')
 sleep 1
@@ -74,6 +76,7 @@ check "  and saves the settings (${saved#"$drive"/})" \
 check "  in the user's own folder, not in the system folder" \
     test ! -e "$system64/Orvane.ini" -a "${saved#"$drive/users/"}" != "$saved"
 
+program_log= # msiexec writes to the terminal
 echo "-- a newer version, with SETASSAVER=1"
 # The same package with the last number of the version one higher: a new product code, the same
 # upgrade code.

@@ -12,13 +12,6 @@ cp "$1" "$work/Orvane.scr"
 cp "$2" "$work/PreviewHost.exe"
 scr=$work/Orvane.scr
 
-# show_on_failure LOG DESCRIPTION COMMAND...: one check; when it fails, the program's own output.
-show_on_failure() {
-    local log=$1 failed=$failures
-    shift
-    check "$@"
-    [ "$failures" = "$failed" ] || { echo "  output of the program:"; sed 's/^/  | /' "$log"; }
-}
 # Starts the host window (PreviewHost WIDTH HEIGHT ACTION AFTER_MS); its number in $hostid,
 # its process in $host, what it says in $work/host.id.
 start_host() {
@@ -47,11 +40,11 @@ echo "-- the saver's spellings"
 for form in "-s" "/S:123"; do
     start_saver "$form"
     share=$(wait_for_lit 0.01 30)
-    show_on_failure "$work/saver.log" "\"$form\" runs the saver (lit share $share)" more_than "$share" 0.01
+    check_with "$work/saver.log" "\"$form\" runs the saver (lit share $share)" more_than "$share" 0.01
     sleep 0.5
     xdotool key a
     wait_for_exit "$saver" 15
-    show_on_failure "$work/saver.log" "  and ends on a key (exit $exit_status)" test "$exit_status" = 0
+    check_with "$work/saver.log" "  and ends on a key (exit $exit_status)" test "$exit_status" = 0
     kill "$saver" 2>/dev/null # what did not end must not stand in front of the next checks
 done
 
@@ -62,7 +55,7 @@ for form in "/p:" "-P "; do
     "$wine" "$scr" $form$hostid >"$work/preview.log" 2>&1 &
     preview=$!
     child=$(host_line 2)
-    show_on_failure "$work/preview.log" "\"$form$hostid\" shows the preview in its host ($child)" \
+    check_with "$work/preview.log" "\"$form$hostid\" shows the preview in its host ($child)" \
         test "$child" = "child OrvanePreview 320x240 at 0,0 visible=1 in client 320x240"
     wait_for_exit "$preview" 15
     kill "$preview" "$host" 2>/dev/null
@@ -77,7 +70,7 @@ for argument in "" "pane"; do
     sleep 1
     xdotool windowfocus --sync "$id" key Return 2>/dev/null
     wait_for_exit "$preview" 10
-    show_on_failure "$work/preview.log" "\"/p $argument\" ends after its message (exit $exit_status)" \
+    check_with "$work/preview.log" "\"/p $argument\" ends after its message (exit $exit_status)" \
         test "$exit_status" = 0
     kill "$preview" 2>/dev/null
 done
@@ -92,14 +85,14 @@ sleep 1
 # The X window that the dialog belongs to, which Wine sets from its owner; "none" for none.
 owner=$(xprop -id "$dialog_window" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
 owner=$((${owner:-0}))
-show_on_failure "$work/dialog.log" "\"/c:$hostid\" opens the settings owned by that window (X window $owner, the host's $host_window)" \
+check_with "$work/dialog.log" "\"/c:$hostid\" opens the settings owned by that window (X window $owner, the host's $host_window)" \
     test "$owner" = "$host_window"
 # Its icon, as Wine hands it to X: the first image's middle pixel is the moon's lit pale yellow,
 # opaque (0xAARRGGBB: red above green above blue, and blue not dark), not the system's default.
 middle=$(xprop -id "$dialog_window" -notype 32c _NET_WM_ICON 2>/dev/null |
     tr -d ',' | awk '{ w = $3; h = $4; i = 5 + int(h / 2) * w + int(w / 2); print $i }')
 middle=$((${middle:-0}))
-check "  with the moon as its icon (middle pixel $(printf '%08x' "$middle"))" \
+check_with "$work/dialog.log" "  with the moon as its icon (middle pixel $(printf '%08x' "$middle"))" \
     test $((middle >> 24 & 255)) = 255 -a $((middle >> 16 & 255)) -gt $((middle >> 8 & 255)) \
     -a $((middle >> 8 & 255)) -gt $((middle & 255)) -a $((middle & 255)) -ge 40
 xdotool windowfocus --sync "$dialog_window" key Escape 2>/dev/null
@@ -112,7 +105,7 @@ share=$(wait_for_lit 0.01 30)
 # Fifteen moves of a pixel or two around one place: more than the eleven moves that are let be.
 for i in $(seq 15); do xdotool mousemove $((500 + i % 2)) $((400 + i % 3)); sleep 0.2; done
 sleep 1
-show_on_failure "$work/saver.log" "fifteen moves of a pixel or two leave the saver running" kill -0 "$saver"
+check_with "$work/saver.log" "fifteen moves of a pixel or two leave the saver running" kill -0 "$saver"
 xdotool key a
 wait_for_exit "$saver" 15
 kill "$saver" 2>/dev/null
@@ -132,10 +125,10 @@ dialog_keys() {
     kill "$pid" 2>/dev/null
 }
 dialog_keys Right Tab space
-show_on_failure "$work/dialog.log" "the first key moves the count, Tab goes on to the sun ($(settings_bytes "$work/Orvane.ini"))" \
+check_with "$work/dialog.log" "the first key moves the count, Tab goes on to the sun ($(settings_bytes "$work/Orvane.ini"))" \
     test "$(settings_bytes "$work/Orvane.ini")" = 6500000000
 dialog_keys alt+s
-show_on_failure "$work/dialog.log" "Alt+S ticks the sun off ($(settings_bytes "$work/Orvane.ini"))" \
+check_with "$work/dialog.log" "Alt+S ticks the sun off ($(settings_bytes "$work/Orvane.ini"))" \
     test "$(settings_bytes "$work/Orvane.ini")" = 6400000000
 rm -f "$work/Orvane.ini"
 
@@ -147,13 +140,13 @@ share=$(wait_for_lit 0.01 30)
 second=$!
 pids+=($second)
 wait_for_exit "$second" 15
-show_on_failure "$work/second.log" "a second \"/s\" ends at once (exit $exit_status)" test "$exit_status" = 0
+check_with "$work/second.log" "a second \"/s\" ends at once (exit $exit_status)" test "$exit_status" = 0
 sleep 0.5
 xdotool key a
 wait_for_exit "$first" 15
-show_on_failure "$work/saver.log" "  and one key ends the first (exit $exit_status)" test "$exit_status" = 0
+check_with "$work/saver.log" "  and one key ends the first (exit $exit_status)" test "$exit_status" = 0
 sleep 1
-check "  leaving no saver window" no_window '^Orvane$'
+check_with "$work/saver.log" "  leaving no saver window" no_window '^Orvane$'
 kill "$first" "$second" 2>/dev/null
 
 echo "-- another program takes the foreground"
@@ -162,7 +155,7 @@ share=$(wait_for_lit 0.01 30)
 start_host 320 240 foreground 1500
 host_line 2 >/dev/null
 wait_for_exit "$saver" 10
-show_on_failure "$work/saver.log" "the saver ends when it loses the foreground (exit $exit_status)" \
+check_with "$work/saver.log" "the saver ends when it loses the foreground (exit $exit_status)" \
     test "$exit_status" = 0
 kill "$saver" "$host" 2>/dev/null
 
@@ -173,7 +166,7 @@ preview=$!
 for line in 2 3 4 5; do
     said=$(host_line "$line")
     size=$(sed -nE 's/^child OrvanePreview ([0-9]+x[0-9]+) at 0,0 visible=[01] in client ([0-9]+x[0-9]+)$/\1 \2/p' <<<"$said")
-    show_on_failure "$work/preview.log" "the preview fills its host's client area ($said)" \
+    check_with "$work/preview.log" "the preview fills its host's client area ($said)" \
         test -n "$size" -a "${size% *}" = "${size#* }"
 done
 kill "$preview" "$host" 2>/dev/null
@@ -185,7 +178,7 @@ preview=$!
 host_line 2 >/dev/null
 kill -KILL "$host"
 wait_for_exit "$preview" 10
-show_on_failure "$work/preview.log" "the preview ends with its host (exit $exit_status)" test "$exit_status" = 0
+check_with "$work/preview.log" "the preview ends with its host (exit $exit_status)" test "$exit_status" = 0
 kill "$preview" 2>/dev/null
 
 exit $((failures > 0))

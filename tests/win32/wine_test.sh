@@ -21,7 +21,8 @@ settings_bytes() { od -An -tx1 "$1" 2>/dev/null | tr -d ' \n'; }
 
 echo "-- saver"
 for ending in "key a" "click 1" "moves"; do
-    "$wine" "$scr" /S >/dev/null 2>&1 &
+    program_log=$work/scr.log
+    "$wine" "$scr" /S >"$program_log" 2>&1 &
     saver=$!
     # Input is sent once the first frame shows: before that the window may not be there.
     share=$(wait_for_lit 0.01 30)
@@ -45,8 +46,9 @@ done
 
 echo "-- mode selection"
 for arguments in "/sx" "/c:1234" "/c" "x /s"; do
+    program_log=$work/scr.log
     # shellcheck disable=SC2086
-    "$wine" "$scr" $arguments >/dev/null 2>&1 &
+    "$wine" "$scr" $arguments >"$program_log" 2>&1 &
     pid=$!
     check "\"$arguments\" opens the settings dialog" keys_to '^Settings$' Escape
     wait_for_exit "$pid" 15
@@ -60,7 +62,8 @@ for ending in syscommand destroy; do
     pids+=($host)
     for _ in $(seq 100); do [ -s "$work/host.id" ] && break; sleep 0.1; done
     hostid=$(head -n 1 "$work/host.id" | tr -d '\r\n')
-    "$wine" "$scr" /p "$hostid" >/dev/null 2>&1 &
+    program_log=$work/scr.log
+    "$wine" "$scr" /p "$hostid" >"$program_log" 2>&1 &
     preview=$!
     for _ in $(seq 100); do [ "$(wc -l <"$work/host.id")" -ge 2 ] && break; sleep 0.1; done
     child=$(sed -n 2p "$work/host.id" | tr -d '\r')
@@ -90,7 +93,8 @@ for ending in hide minimise; do
     pids+=($host)
     for _ in $(seq 100); do [ -s "$work/host.id" ] && break; sleep 0.1; done
     hostid=$(head -n 1 "$work/host.id" | tr -d '\r\n')
-    "$wine" "$scr" /p "$hostid" >/dev/null 2>&1 &
+    program_log=$work/scr.log
+    "$wine" "$scr" /p "$hostid" >"$program_log" 2>&1 &
     preview=$!
     host_says child
     sleep 0.5
@@ -113,7 +117,8 @@ done
 # holds that slot of its handle table, so a small number may name a real window on one run
 # and none on the next. Numbers past the table's last handle never name one.
 for number in 0 0x7fffffff; do
-    "$wine" "$scr" /p "$number" >/dev/null 2>&1 &
+    program_log=$work/scr.log
+    "$wine" "$scr" /p "$number" >"$program_log" 2>&1 &
     preview=$!
     check "/p $number, a number that names no window, says so" keys_to '^Orvane$' Return
     wait_for_exit "$preview" 15
@@ -121,7 +126,8 @@ for number in 0 0x7fffffff; do
 done
 
 echo "-- settings dialog"
-"$wine" "$scr" >/dev/null 2>&1 &
+program_log=$work/scr.log
+"$wine" "$scr" >"$program_log" 2>&1 &
 pid=$!
 keys_to '^Settings$' Return
 wait_for_exit "$pid" 15
@@ -130,7 +136,8 @@ check "  and writes the 5-byte file beside the program" test "$(settings_bytes "
 
 printf '\x07\x00\x00\x00\x00' >"$work/Orvane.ini"
 chmod a-w "$work/Orvane.ini" # read-only, as Windows sees it
-"$wine" "$scr" /c >/dev/null 2>&1 &
+program_log=$work/scr.log
+"$wine" "$scr" /c >"$program_log" 2>&1 &
 pid=$!
 keys_to '^Settings$' Return
 wait_for_exit "$pid" 15
@@ -139,7 +146,8 @@ check "  which stays read-only" test "$(stat -c %a "$work/Orvane.ini")" = 444
 
 printf '\x2a\x00\x00\x00\x01' >"$work/elsewhere.ini"
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v Orvane.ini /t REG_SZ /d "Z:${work//\//\\}\\elsewhere.ini" /f >/dev/null 2>&1
-"$wine" "$scr" >/dev/null 2>&1 &
+program_log=$work/scr.log
+"$wine" "$scr" >"$program_log" 2>&1 &
 pid=$!
 keys_to '^Settings$' Return
 wait_for_exit "$pid" 15
@@ -169,7 +177,8 @@ if [ "$(id -u)" = 0 ] && { id "$installed_user" >/dev/null 2>&1 ||
     as_user "$wine" wineboot --init >/dev/null 2>&1
     as_user wineserver -w
     user_dialog_ok() {
-        as_user "$wine" "$work/installed/Orvane.scr" /c >/dev/null 2>&1 &
+        program_log=$work/scr.log
+        as_user "$wine" "$work/installed/Orvane.scr" /c >"$program_log" 2>&1 &
         local pid=$!
         keys_to '^Settings$' Return
         wait_for_exit "$pid" 15

@@ -36,12 +36,8 @@ fi
 chmod 700 "$work/runtime"
 user_uid=$([ "$(id -u)" = 0 ] && echo 65534 || id -u)
 
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&5
-export DISPLAY=:$number
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 800x600x24
+pids+=($xvfb)
 
 as_user() {
     "${as_user[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
@@ -80,7 +76,9 @@ programs: \\
 END
 [ "$(id -u)" = 0 ] && chown 65534:65534 "$home/.xscreensaver"
 
-as_user xscreensaver --no-splash --verbose >"$work/daemon.log" 2>&1 &
+# The hacks' output, and sanitizer reports, reach the daemon's log.
+program_log=$work/daemon.log
+as_user xscreensaver --no-splash --verbose >"$program_log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do as_user xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.2; done
 
@@ -189,8 +187,4 @@ done
 check "with the sun on, its yellow marker shows ($yellow pixels)" test "$yellow" -gt 0
 deactivate "$pid"
 
-if [ "$failures" -gt 0 ]; then
-    echo "---- the daemon's log"
-    tail -n 40 "$work/daemon.log"
-fi
 exit $((failures > 0))
