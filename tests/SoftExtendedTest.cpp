@@ -218,8 +218,9 @@ TEST(SoftExtended, TheEndsOfTheRangeAreTheX87Units) {
         const long double hard = product ? a.hard * b.hard : a.hard / b.hard;
         ASSERT_EQ(partsOf(soft), partsOf(hard)) << partsOf(a.hard) << op << partsOf(b.hard);
         ASSERT_EQ(static_cast<double>(soft), static_cast<double>(hard)) << partsOf(hard);
-        if (!soft.negative())
+        if (!soft.negative()) {
             ASSERT_EQ(partsOf(sqrt(soft)), partsOf(std::sqrt(hard))) << "sqrt " << partsOf(hard);
+        }
     };
     for (int i = 0; i < samples / 10; ++i) {
         const Operand a = high.next(), c = low.next(), m = middle.next();

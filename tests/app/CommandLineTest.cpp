@@ -156,8 +156,9 @@ TEST(CommandLine, ManualPageAndXScreenSaverDescriptionNameEveryOption) {
     };
     for (const HackOption& option : hackOptions()) {
         EXPECT_NE(manual.find(roff(option.name)), std::string::npos) << option.name;
-        if (!option.alias.empty())
+        if (!option.alias.empty()) {
             EXPECT_NE(manual.find(roff("-" + option.alias)), std::string::npos) << option.alias;
+        }
         if (!option.inPanel)
             continue;
         const bool offered = panel.find("\"" + option.name + "\"") != std::string::npos ||

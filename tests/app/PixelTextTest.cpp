@@ -60,9 +60,10 @@ TEST(PixelText, ClipsToSmallPictures) {
     for (int y = 0; y < FencedPicture::rows; ++y)
         for (int x = 0; x < FencedPicture::stride; ++x) {
             const bool inside = y >= 2 && y < 4 && x >= 4 && x < 7;
-            if (!inside)
+            if (!inside) {
                 EXPECT_EQ(picture.block[y * FencedPicture::stride + x],
                           static_cast<std::uint32_t>(FencedPicture::sentinel))
                     << "written outside the picture at " << x - 4 << "," << y - 2;
+            }
         }
 }
