@@ -44,6 +44,26 @@ using SettingsDialogQt = QtFixture;
 using SaverWindowQt = QtFixture;
 using PreviewWindowQt = QtFixture;
 
+// A clock enables its running timer again at every check of its window; a restart there would
+// push each tick back by the time since the last check, and frames would come late.
+TEST(QtTimersTest, EnablingARunningTimerKeepsItsBeat) {
+    QtTimers timers;
+    int ticks = 0;
+    auto timer = timers.createTimer(TimerInterval(100), [&ticks] { ++ticks; });
+    timer->setEnabled(true);
+    // Fifteen re-enables 30 ms apart: a timer restarted by each would never reach 100 ms.
+    for (int check = 0; check < 15; ++check) {
+        QTest::qWait(30);
+        timer->setEnabled(true);
+    }
+    EXPECT_GE(ticks, 1) << "the timer's interval began again at each enable";
+    EXPECT_TRUE(timer->enabled());
+    timer->setEnabled(false);
+    const int stopped = ticks;
+    QTest::qWait(250);
+    EXPECT_EQ(ticks, stopped) << "a disabled timer does not tick";
+}
+
 TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     SettingsDialog dialog(platform, errors.reporter());
     EXPECT_EQ(dialog.windowTitle(), "Settings");
