@@ -129,7 +129,7 @@ TEST_F(SettingsDialogQt, FailedSaveIsReportedAndTheDialogStays) {
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_NE(errors.messages[0].find("Orvane.ini"), std::string::npos);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.form().running.clock.ticking());
+    EXPECT_TRUE(dialog.form().running.clock.ticking()) << "the preview goes on moving";
 }
 
 TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {
