@@ -51,9 +51,11 @@ void TForm3::TrackBar1Change() {
 }
 
 void TForm3::BitBtn1Click() {
-    running.clock.stop();
+    // The clock stops only once the save has worked: a failure leaves the dialog open, to retry
+    // or cancel, and its preview goes on moving as before.
     if (TOrvane* scene = running.scene())
-        scene->saveSettings(); // a failure leaves the dialog open, to retry or cancel
+        scene->saveSettings();
+    running.clock.stop();
     view.close();
 }
 

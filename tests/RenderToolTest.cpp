@@ -75,6 +75,32 @@ TEST(ImageFiles, FormatFromExtension) {
     EXPECT_THROW(imageFormatFor("png"), UsageError);
 }
 
+TEST(ImageFiles, FormatAskedForOrOfAStream) {
+    constexpr auto png = ImageFormat::png;
+    constexpr auto ppm = ImageFormat::ppm;
+    struct Case {
+        const char* name;
+        std::optional<ImageFormat> asked;
+        bool stream;
+        std::optional<ImageFormat> expected; // none: a usage error
+    };
+    const Case cases[] = {
+        {"-", {}, true, png},        {"-", ppm, true, ppm},        {"/dev/stdout", {}, true, png},
+        {"pipe.ppm", {}, true, ppm}, {"a.png", png, false, png},   {"a.png", ppm, false, {}},
+        {"a.PPM", png, true, {}},    {"picture", ppm, false, ppm}, {"picture", {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        if (c.expected)
+            EXPECT_EQ(imageFormatFor(c.name, c.asked, c.stream), *c.expected) << c.name;
+        else
+            EXPECT_THROW(imageFormatFor(c.name, c.asked, c.stream), UsageError) << c.name;
+    }
+    EXPECT_EQ(parseRenderOptions({"--format", "ppm", "--out", "-"}).format, ppm);
+    EXPECT_FALSE(parseRenderOptions({"--out", "-"}).format);
+    for (const char* bad : {"jpg", "PNG ", ""})
+        EXPECT_THROW(parseRenderOptions({"--format", bad, "--out", "-"}), UsageError) << bad;
+}
+
 TEST(ImageFiles, PpmIsBinaryRgb) {
     const std::uint32_t pixels[2] = {0x00112233, 0xFFAABBCC};
     const auto bytes = encodeImage(ImageFormat::ppm, pixels, 2, 1);

@@ -50,6 +50,41 @@ check "a bad scene file is a usage error naming the place" bash -c "
 check "an unwritable output is an I/O error" test "$(status_of --out "$work/no/such/dir/x.png")" = 1
 check "no output is left after any failure" bash -c "! ls '$work' | grep -q '^h\.\|tmp-'"
 
+# Standard output: "-" or a name that is a pipe or a device is written as it is, never replaced.
+piped() { # the picture that a reader at the end of a pipe gets, and the renderer's own status
+    bash -c "'$render' \"\$@\" 2>'$work/stderr' | cat >'$work/piped'; exit \${PIPESTATUS[0]}" -- "$@"
+}
+check "--out - sends the PNG down a pipe" bash -c "
+    $(declare -f piped); render='$render' work='$work'; piped --size 64x48 --moons 20 --seed 1 --out - &&
+    cmp '$work/a.png' '$work/piped'"
+check "  --format ppm sends the PPM" bash -c "
+    $(declare -f piped); render='$render' work='$work'; piped --size 64x48 --moons 20 --seed 1 --format ppm --out - &&
+    cmp '$work/a.ppm' '$work/piped'"
+check "  without a seed the note goes to standard error, not into the picture" bash -c "
+    $(declare -f piped); render='$render' work='$work'; piped --size 32x24 --out - &&
+    head -c 8 '$work/piped' | od -An -c | grep -q 'P   N   G' && grep -q -- '--seed [0-9]' '$work/stderr'"
+check "--out /dev/stdout (a link to the pipe) writes there" bash -c "
+    $(declare -f piped); render='$render' work='$work'; piped --size 64x48 --moons 20 --seed 1 --out /dev/stdout &&
+    cmp '$work/a.png' '$work/piped'"
+mkfifo "$work/fifo.ppm"
+timeout 20 cat "$work/fifo.ppm" >"$work/from-fifo" & # a replaced pipe would leave it waiting
+reader=$!
+check "a named pipe is written, not replaced" bash -c "
+    timeout 20 '$render' --size 64x48 --moons 20 --seed 1 --out '$work/fifo.ppm' >/dev/null &&
+    test -p '$work/fifo.ppm'"
+wait "$reader"
+check "  the reader gets the picture" cmp "$work/a.ppm" "$work/from-fifo"
+rm -f "$work/fifo.ppm"
+check "a reader that goes early is an I/O error (1)" bash -c "
+    '$render' --size 1000x1000 --moons 1 --seed 1 --format ppm --out - 2>'$work/stderr' | head -c 1 >/dev/null
+    test \${PIPESTATUS[0]} = 1"
+check "--format and an extension that disagree are a usage error" \
+    test "$(status_of --format ppm --out "$work/h.png")" = 2
+check "an unknown --format is a usage error" test "$(status_of --format jpg --out -)" = 2
+check "a terminal is never sent a picture" bash -c "
+    command -v script >/dev/null || exit 0
+    script -qec \"'$render' --size 8x8 --seed 1 --out -\" /dev/null | grep -q 'standard output is a terminal'"
+
 # Messages: a usage error is one line naming the option and one pointing at --help; --help is
 # the usage on standard output.
 check "a usage error is two lines" bash -c "

@@ -75,12 +75,28 @@ std::vector<std::uint8_t> encodePng(const std::uint32_t* pixels, int width, int 
 }
 } // namespace
 
-ImageFormat imageFormatFor(const std::string& fileName) {
-    if (endsWith(fileName, ".png"))
+ImageFormat imageFormatFor(const std::string& name, std::optional<ImageFormat> asked, bool stream) {
+    std::optional<ImageFormat> named;
+    if (endsWith(name, ".png"))
+        named = ImageFormat::png;
+    else if (endsWith(name, ".ppm"))
+        named = ImageFormat::ppm;
+    if (asked && named && asked != named)
+        throw UsageError("--format: \"" + name + "\" names the other format");
+    if (asked || named)
+        return asked ? *asked : *named;
+    if (stream)
         return ImageFormat::png;
-    if (endsWith(fileName, ".ppm"))
+    throw UsageError("--out: \"" + name +
+                     "\" must end in .png or .ppm, or --format must say which");
+}
+
+ImageFormat imageFormatNamed(const std::string& text) {
+    if (text == "png")
+        return ImageFormat::png;
+    if (text == "ppm")
         return ImageFormat::ppm;
-    throw UsageError("--out: \"" + fileName + "\" must end in .png or .ppm");
+    throw UsageError("--format: expected png or ppm, got \"" + text + "\"");
 }
 
 std::vector<std::uint8_t> encodeImage(ImageFormat format, const std::uint32_t* pixels, int width,

@@ -7,7 +7,8 @@
 
 const char* const renderUsage =
     "usage: orvane-render [--size WxH] [--moons N] [--seed S] [--scene FILE.json] [--frames K]\n"
-    "                     [--threads N] [--no-sun] [--dump-scene FILE.json] --out FILE\n"
+    "                     [--threads N] [--no-sun] [--dump-scene FILE.json] [--format png|ppm]\n"
+    "                     --out FILE\n"
     "\n"
     "Draws frames of Orvane without a display.\n"
     "  --size WxH            picture size (default 640x480)\n"
@@ -18,7 +19,10 @@ const char* const renderUsage =
     "  --threads N           workers of every pass (default: the processor count)\n"
     "  --no-sun              leave the sun out\n"
     "  --dump-scene FILE     write the scene as JSON, in the form that --scene reads\n"
-    "  --out FILE            .png or .ppm; a frame number such as %04d writes every frame\n"
+    "  --out FILE            .png or .ppm; a frame number such as %04d writes every frame;\n"
+    "                        - writes the last frame to standard output, as does a pipe or\n"
+    "                        a device (PNG unless --format says otherwise)\n"
+    "  --format png|ppm      the picture's format, where the name does not say it\n"
     "  --help                this text\n"
     "Exit status: 0 done, 1 an I/O error, 2 a usage error or a bad scene file.\n";
 
@@ -94,6 +98,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             options.noSun = true;
         } else if (option == "--dump-scene") {
             options.dumpScene = value();
+        } else if (option == "--format") {
+            options.format = imageFormatNamed(value());
         } else if (option == "--out") {
             options.out = value();
             haveOut = true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ImageFiles.h"
+
 // The command line of orvane-render.
 struct RenderOptions {
     int width = 640;
@@ -16,8 +18,9 @@ struct RenderOptions {
     std::optional<int> threads; // the processor count when absent
     bool noSun = false;
     std::optional<std::string> dumpScene;
-    std::string out;
-    bool help = false; // only the usage is wanted; nothing else is read
+    std::string out;                   // "-" for standard output
+    std::optional<ImageFormat> format; // from the name's extension when absent
+    bool help = false;                 // only the usage is wanted; nothing else is read
 };
 
 // A usage error: the message names the option and what it takes.

@@ -1,4 +1,4 @@
-// orvane-render: draws Orvane frames without a display, to PNG or PPM files.
+// orvane-render: draws Orvane frames without a display, to PNG or PPM files or a stream.
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "../scene/SceneView.h"
 #include "ImageFiles.h"
 #include "OutputPattern.h"
+#include "OutputStream.h"
 #include "RenderOptions.h"
 #include "SceneFile.h"
 
@@ -27,7 +28,10 @@ struct IoError : std::runtime_error {
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     try {
-        standardFiles::replaceFile(path, bytes); // never leaves a half-written file
+        if (isOutputStream(path))
+            writeToStream(path, bytes);
+        else
+            standardFiles::replaceFile(path, bytes); // never leaves a half-written file
     } catch (const std::exception& error) {
         throw IoError(error.what());
     }
@@ -45,7 +49,12 @@ void showProgress(int done, int total) {
 
 int render(const RenderOptions& options) {
     const OutputPattern out(options.out);
-    const ImageFormat format = imageFormatFor(out.nameFor(0));
+    const bool stream = !out.numbered() && isOutputStream(options.out);
+    const ImageFormat format = imageFormatFor(out.nameFor(0), options.format, stream);
+    if (stream && options.out == "-" && isatty(STDOUT_FILENO))
+        throw UsageError("--out -: standard output is a terminal; send it to a pipe or a file");
+    // A picture on standard output must be all that goes there.
+    std::ostream& notes = stream ? std::cerr : std::cout;
 
     std::optional<SceneDescription> given;
     if (options.sceneFile) {
@@ -77,7 +86,7 @@ int render(const RenderOptions& options) {
         const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(
             std::chrono::system_clock::now().time_since_epoch().count()));
         if (!options.seed) // a note for whoever watches: a closed output is no reason to stop
-            std::cout << "seed " << seed << " (repeat with --seed " << seed << ")" << std::endl;
+            notes << "seed " << seed << " (repeat with --seed " << seed << ")" << std::endl;
         RandSeed(seed);
         made->layoutMoons();
     }

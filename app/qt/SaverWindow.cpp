@@ -75,6 +75,8 @@ void SaverWindow::mousePressEvent(QMouseEvent*) {
     guarded(report, [this] { behaviour.Image1MouseDown(); });
 }
 
-void SaverWindow::mouseMoveEvent(QMouseEvent*) {
-    guarded(report, [this] { behaviour.Image1MouseMove(); });
+void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
+    // Where the pointer is, so that a mouse's jitter of a pixel or two does not end the saver.
+    const QPoint at = event->position().toPoint();
+    guarded(report, [this, at] { behaviour.Image1MouseMove(at.x(), at.y()); });
 }

@@ -34,10 +34,10 @@ struct SeatListeners {
             [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t x,
                wl_fixed_t y) {
                 wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0); // no pointer shown
-                of(data).position = {x, y};
+                of(data).entered(x, y);
             },
         .leave = [](void* data, wl_pointer*, std::uint32_t,
-                    wl_surface*) { of(data).position.reset(); },
+                    wl_surface*) { of(data).inside = false; },
         .motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
                      wl_fixed_t y) { of(data).moved(x, y); },
         .button =
@@ -79,9 +79,16 @@ void SeatInput::capabilities(unsigned int has) {
     }
 }
 
+void SeatInput::entered(int x, int y) {
+    // Each output has a surface of its own, with its own coordinates: where the pointer rests is
+    // learnt afresh on the surface it enters, and finding itself there is no move.
+    forgetMouseRestingPlace();
+    mouseMoveCloses(wl_fixed_to_int(x), wl_fixed_to_int(y));
+    inside = true;
+}
+
 void SeatInput::moved(int x, int y) {
-    const bool moves = position && *position != std::make_pair(x, y);
-    position = {x, y};
-    if (moves && mouseMoveCloses())
+    // In whole pixels, so that a mouse's jitter of a pixel or two does not end the saver.
+    if (inside && mouseMoveCloses(wl_fixed_to_int(x), wl_fixed_to_int(y)))
         close();
 }

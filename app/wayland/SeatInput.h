@@ -1,7 +1,5 @@
 #pragma once
 #include <functional>
-#include <optional>
-#include <utility>
 
 struct wl_keyboard;
 struct wl_pointer;
@@ -10,7 +8,7 @@ struct wl_seat;
 // The input of one seat while the saver runs: any key or button ends it at once, and pointer
 // motion by the rule that the saver follows everywhere (SaverInput.h). A key held down when the
 // saver appears does not count; neither does a pointer that only finds itself over a new
-// surface, nor a motion event that does not move it.
+// surface, nor a motion of a pixel or two from where it rested.
 class SeatInput {
 public:
     SeatInput(wl_seat* seat, std::function<void()> close);
@@ -20,12 +18,14 @@ public:
 
 private:
     void capabilities(unsigned int has);
+    // Where the pointer entered a surface or moved to on it, in 1/256 pixel (wl_fixed_t).
+    void entered(int x, int y);
     void moved(int x, int y);
 
     wl_seat* seat;
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
-    std::optional<std::pair<int, int>> position; // in 1/256 pixel of the surface under it
+    bool inside = false; // whether the pointer is over one of the saver's surfaces
     std::function<void()> close;
 
     friend struct SeatListeners;

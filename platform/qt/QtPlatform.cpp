@@ -22,9 +22,11 @@ public:
         });
     }
     void setEnabled(bool enabled) override {
-        if (enabled)
+        // QTimer::start() on a running timer begins its interval again; the clock enables its
+        // timer at every check of its window, so a restart there would delay every frame.
+        if (enabled && !timer.isActive())
             timer.start();
-        else
+        else if (!enabled)
             timer.stop();
     }
     bool enabled() const override { return timer.isActive(); }

@@ -183,12 +183,24 @@ TEST_F(DialogTest, CancelWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }
 
-TEST_F(DialogTest, FailedSaveLeavesTheDialogOpenWithItsTimerStopped) {
+TEST_F(DialogTest, FailedSaveLeavesTheDialogOpenAndItsPreviewRunning) {
     form.FormCreate();
     std::filesystem::create_directories(settingsFile()); // a folder in the file's place
     EXPECT_THROW(form.BitBtn1Click(), std::runtime_error);
-    EXPECT_FALSE(form.running.clock.ticking());
     EXPECT_EQ(view.closes, 0);
+    // The dialog goes on as before the save: its clock draws, the track bar lays out afresh.
+    EXPECT_TRUE(form.running.clock.ticking());
+    const int repaints = view.picture.invalidations;
+    form.running.clock.tick();
+    EXPECT_EQ(view.picture.invalidations, repaints + 1);
+    view.setTrackBarPosition(3);
+    EXPECT_EQ(SceneView(*form.running.scene()).moons().size(), 3u);
+    // Once the place can be written, OK saves what the preview now shows and closes.
+    std::filesystem::remove(settingsFile());
+    form.BitBtn1Click();
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_FALSE(form.running.clock.ticking());
+    EXPECT_EQ(readBytes(settingsFile()), std::string("\x03\x00\x00\x00\x01", 5));
 }
 
 TEST_F(DialogTest, TrackBarLaysOutAfreshAndCheckBoxOnlyTogglesTheSun) {

@@ -44,6 +44,26 @@ using SettingsDialogQt = QtFixture;
 using SaverWindowQt = QtFixture;
 using PreviewWindowQt = QtFixture;
 
+// A clock enables its running timer again at every check of its window; a restart there would
+// push each tick back by the time since the last check, and frames would come late.
+TEST(QtTimersTest, EnablingARunningTimerKeepsItsBeat) {
+    QtTimers timers;
+    int ticks = 0;
+    auto timer = timers.createTimer(TimerInterval(100), [&ticks] { ++ticks; });
+    timer->setEnabled(true);
+    // Fifteen re-enables 30 ms apart: a timer restarted by each would never reach 100 ms.
+    for (int check = 0; check < 15; ++check) {
+        QTest::qWait(30);
+        timer->setEnabled(true);
+    }
+    EXPECT_GE(ticks, 1) << "the timer's interval began again at each enable";
+    EXPECT_TRUE(timer->enabled());
+    timer->setEnabled(false);
+    const int stopped = ticks;
+    QTest::qWait(250);
+    EXPECT_EQ(ticks, stopped) << "a disabled timer does not tick";
+}
+
 TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     SettingsDialog dialog(platform, errors.reporter());
     EXPECT_EQ(dialog.windowTitle(), "Settings");
@@ -109,7 +129,7 @@ TEST_F(SettingsDialogQt, FailedSaveIsReportedAndTheDialogStays) {
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_NE(errors.messages[0].find("Orvane.ini"), std::string::npos);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.form().running.clock.ticking());
+    EXPECT_TRUE(dialog.form().running.clock.ticking()) << "the preview goes on moving";
 }
 
 TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {
@@ -147,7 +167,8 @@ TEST_F(SettingsDialogQt, FrameRateOverlayOnlyWhenAskedFor) {
 }
 
 TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
-    mouseMoveCount = 0;
+    mouseMoveCount = 0; // a fresh process
+    forgetMouseRestingPlace();
     SaverWindow saver(platform, errors.reporter());
     saver.start();
     QRect desktop;
@@ -158,20 +179,30 @@ TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
     ASSERT_TRUE(saver.form().running.scene());
     EXPECT_EQ(SceneView(*saver.form().running.scene()).width(), desktop.width());
 
-    for (int move = 0; move < 11; ++move) {
-        QMouseEvent event(QEvent::MouseMove, QPointF(move, move), QPointF(move, move), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
+    const auto moveTo = [&saver](int x, int y) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(x, y), saver.mapToGlobal(QPointF(x, y)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&saver, &event);
+    };
+    moveTo(100, 100); // where the pointer rests
+    // A mouse's noise on a desk, a pixel or two around its resting place, never counts.
+    const QPoint jitters[] = {{101, 100}, {100, 101}, {99, 99}, {102, 98}, {100, 100}};
+    for (int move = 0; move < 30; ++move) {
+        const QPoint at = jitters[move % std::size(jitters)];
+        moveTo(at.x(), at.y());
     }
+    EXPECT_TRUE(saver.isVisible()) << "jitter ended the saver";
+    for (int move = 1; move <= 11; ++move)
+        moveTo(100 + 3 * move, 100);
     EXPECT_TRUE(saver.isVisible()) << "eleven moves are allowed";
     QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&saver, &wheel);
     EXPECT_TRUE(saver.isVisible()) << "the wheel alone does not end the saver";
-    QMouseEvent twelfth(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&saver, &twelfth);
-    EXPECT_FALSE(saver.isVisible());
+    moveTo(133, 101); // within two pixels of where the eleventh move rested
+    EXPECT_TRUE(saver.isVisible());
+    moveTo(136, 100);
+    EXPECT_FALSE(saver.isVisible()) << "the twelfth real move ends it";
 }
 
 TEST_F(SaverWindowQt, KeyAndButtonClose) {

@@ -132,6 +132,12 @@ start_as_user "$pointer" >"$work/pointer.out" 2>"$work/logs/virtual_pointer.log"
 pids+=($!)
 for _ in $(seq 50); do grep -q ready "$work/pointer.out" 2>/dev/null && break; sleep 0.1; done
 start_saver /s
+for _ in $(seq 12); do # a mouse's noise: a pixel away from where it rests and back
+    as_user swaymsg seat - cursor move 1 0 >/dev/null
+    as_user swaymsg -- seat - cursor move -1 0 >/dev/null
+done
+sleep 0.5
+check "twenty-four moves of a pixel leave it running" running "$saver"
 for _ in $(seq 11); do as_user swaymsg seat - cursor move 3 2 >/dev/null; done
 sleep 0.5
 check "eleven pointer moves leave it running" running "$saver"
