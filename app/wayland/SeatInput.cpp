@@ -69,6 +69,23 @@ SeatInput::~SeatInput() {
 }
 
 void SeatInput::capabilities(unsigned int has) {
+    // A device that goes away (unplugged, or a switch between computers) is let go of, so that
+    // when it comes back it is taken again: a stale handle would hear nothing from it.
+    if (!(has & WL_SEAT_CAPABILITY_KEYBOARD) && keyboard) {
+        if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+            wl_keyboard_release(keyboard);
+        else
+            wl_keyboard_destroy(keyboard);
+        keyboard = nullptr;
+    }
+    if (!(has & WL_SEAT_CAPABILITY_POINTER) && pointer) {
+        if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+            wl_pointer_release(pointer);
+        else
+            wl_pointer_destroy(pointer);
+        pointer = nullptr;
+        inside = false;
+    }
     if ((has & WL_SEAT_CAPABILITY_KEYBOARD) && !keyboard) {
         keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(keyboard, &SeatListeners::keyboard, this);

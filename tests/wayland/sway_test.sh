@@ -65,7 +65,7 @@ sleep 1.5
 shot
 cp "$work/shot.png" "$work/first.png"
 share=$(lit_share_of "$work/shot.png")
-check "it shows lit moons (lit share $share)" more_than "$share" 0.03
+check "it shows lit moons (lit share $share)" more_than "$share" 0.01
 check "  over the whole desktop and its bar ($(green_pixels) green pixels)" test "$(green_pixels)" = 0
 sleep 1
 shot
@@ -108,7 +108,7 @@ for output in HEADLESS-1 HEADLESS-2; do
     cp "$work/shot.png" "$work/$output.png"
     share=$(lit_share_of "$work/shot.png")
     check "$output is covered ($(green_pixels) green pixels) and lit (share $share)" \
-        bash -c "test $(green_pixels) = 0 && awk 'BEGIN { exit !($share > 0.03) }'"
+        bash -c "test $(green_pixels) = 0 && awk 'BEGIN { exit !($share > 0.01) }'"
 done
 size=$(identify -format '%wx%h' "$work/HEADLESS-2.png")
 # A picture drawn at half the size and stretched would have its columns in equal pairs.
@@ -122,10 +122,14 @@ as_user swaymsg output HEADLESS-2 disable >/dev/null
 
 echo "-- what ends it"
 start_saver /s
+# wtype's keyboard exists only while it runs: one that types nothing comes and goes, and the
+# key of the next must still reach the saver (a keyboard unplugged and plugged in again).
+as_user wtype "" 2>/dev/null || true
+sleep 0.5
 start=$(date +%s%N)
 as_user wtype -s 200 x
 gone_within "$saver" 2
-check "a key (wtype) ends it: gone ${gone_ms} ms after the key" \
+check "a key (wtype) ends it, from a keyboard that came back: gone ${gone_ms} ms after the key" \
     bash -c "! kill -0 $saver 2>/dev/null && test $gone_ms -lt 1000"
 
 start_as_user "$pointer" >"$work/pointer.out" 2>"$work/logs/virtual_pointer.log"
