@@ -251,9 +251,9 @@ TEST(Settings, FailedSaveRaisesNamesTheFileAndKeepsTheOldOne) {
     EXPECT_EQ(entries, 1) << "no temporary file is left behind";
     // A folder that cannot be made, where a file stands in the way.
     writeBytes(f.folder.file("a-file"), "");
-    f.files = ClosableFiles(f.folder.file("a-file/orvane"));
+    f.files = ClosableFiles((f.folder.path / "a-file" / "orvane").string());
     TOrvane& blocked = f.make();
-    ASSERT_EQ(f.store->path(), f.folder.file("a-file/Orvane.ini"));
+    ASSERT_EQ(f.store->path(), (f.folder.path / "a-file" / "Orvane.ini").string());
     EXPECT_THROW(blocked.saveSettings(), std::runtime_error);
 }
 
