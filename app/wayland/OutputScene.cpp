@@ -27,10 +27,12 @@ OutputScene::OutputScene(ImageControl& image, Processors& processors, SettingsSt
     : image(image), orvane(std::make_unique<TOrvane>(&image, processors, settings)),
       showFrameRate(showFrameRate) {
     overrides.applyTo(*orvane);
+    moons = moonsBox();
 }
 
 void OutputScene::resize() {
     orvane->layoutMoons();
+    moons = moonsBox();
     wholePicture = true;
     rate.restart();
 }
@@ -58,7 +60,7 @@ PixelBox OutputScene::drawFrame() {
     orvane->step();
     const PixelBox sun = sunBox();
     PixelBox changed = wholePicture ? PixelBox{0, 0, image.pictureWidth(), image.pictureHeight()}
-                                    : moonsBox().united(sun).united(lastSun);
+                                    : moons.united(sun).united(lastSun);
     lastSun = sun;
     if (showFrameRate) {
         rate.frameDrawn(begin.wall, begin.processor, FrameClock::now().wall);

@@ -39,6 +39,8 @@ private:
     bool showFrameRate;
     FrameRate rate;
     bool wholePicture = true;
+    // The box of every moon: they stand still between layouts, so it is worked out at each.
+    PixelBox moons;
     PixelBox lastSun;
     PixelBox lastOverlay;
 };
