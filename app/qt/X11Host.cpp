@@ -11,8 +11,8 @@
 namespace x11Host {
 
 namespace {
-constexpr int connectAttempts = 5;
-constexpr int connectRetryMs = 20;
+constexpr int connectAttempts = 10;
+constexpr int connectRetryMs = 30;
 constexpr int minimumDepth = 15;
 
 // The depth of the screen's root window, which the program's windows take.
@@ -44,32 +44,42 @@ std::optional<std::pair<int, int>> windowSize(unsigned long window) {
     return size;
 }
 
-std::optional<std::string> displayProblem() {
+DisplayCheck::DisplayCheck() {
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name)
-        return "no display to draw on: $DISPLAY is not set";
-    // An X server that is busy closing other clients now and then drops a new connection at
-    // once (seen with Xvfb: one in ten of quick connections); only a display that refuses a few
-    // tries in a row is one that cannot be reached.
+    if (!name || !*name) {
+        problem_ = "no display to draw on: $DISPLAY is not set";
+        return;
+    }
+    // A server that is resetting (its last client just left) drops a new connection at once;
+    // only a display that refuses a few tries in a row is one that cannot be reached.
     for (int attempt = 0; attempt < connectAttempts; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(connectRetryMs));
         int screenNumber = 0;
         xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-        const bool failed = xcb_connection_has_error(c) != 0;
-        const int depth = failed ? 0 : screenDepth(c, screenNumber);
-        xcb_disconnect(c);
-        if (failed)
+        if (xcb_connection_has_error(c) != 0) {
+            xcb_disconnect(c);
             continue;
+        }
+        held = c;
         // Pictures are drawn as 32-bit words; the toolkit turns them into 15 bits a pixel and
         // more, and on fewer (a colour map) paints nothing at all, busily, for good.
+        const int depth = screenDepth(c, screenNumber);
         if (depth < minimumDepth)
-            return std::string("the display '") + name + "' shows " + std::to_string(depth) +
-                   "-bit colour, which is not supported (Orvane needs " +
-                   std::to_string(minimumDepth) + " bits or more)";
-        return std::nullopt;
+            problem_ = std::string("the display '") + name + "' shows " + std::to_string(depth) +
+                       "-bit colour, which is not supported (Orvane needs " +
+                       std::to_string(minimumDepth) + " bits or more)";
+        return;
     }
-    return std::string("cannot open the display '") + name + "'";
+    problem_ = std::string("cannot open the display '") + name + "'";
+}
+
+DisplayCheck::~DisplayCheck() { release(); }
+
+void DisplayCheck::release() {
+    if (held)
+        xcb_disconnect(held);
+    held = nullptr;
 }
 
 bool windowCanShow(unsigned long window) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "SaverWindow.h"
 #include "SettingsDialog.h"
 #include "TerminationSignals.h"
+#include "ToolkitStart.h"
 #include "X11Host.h"
 #include "app/ApplicationTitle.h"
 #include "app/CommandLine.h"
@@ -85,14 +87,20 @@ int main(int argc, char** argv) {
         chooseWindowSystem(command, environment("DISPLAY"), environment("WAYLAND_DISPLAY"));
     if (system == WindowSystem::wayland && command.mode == Mode::saver)
         return runWaylandSaver(command);
-    const auto problem =
-        system == WindowSystem::wayland ? useQtOnWayland() : x11Host::displayProblem();
+    std::optional<x11Host::DisplayCheck> display;
+    if (system != WindowSystem::wayland)
+        display.emplace();
+    const auto problem = display ? display->problem() : useQtOnWayland();
     if (problem) {
         std::cerr << "orvane: " << *problem << "\n";
         return 1;
     }
 
+    ToolkitStart toolkit;
     QApplication application(argc, argv);
+    toolkit.started();
+    if (display)
+        display->release();
     QApplication::setApplicationName(applicationTitle);
     const ErrorReporter report = errorBox();
     QtPlatform qtPlatform;

@@ -65,9 +65,33 @@ for args in "/s" "-root" "/p 1234" ""; do
         test "$status" = 1 -a "$(lines "$work/err")" = 1
 done
 
-echo "-- window numbers that name no window"
+echo "-- a toolkit that cannot start, and a server that resets"
 start_xvfb 640x480x24
 pids+=($xvfb)
+# A platform that does not load stands for any reason the toolkit cannot start (a display that
+# drops the connection): one line and exit 1, never the toolkit's abort.
+for args in "/s" "-root" ""; do
+    # shellcheck disable=SC2086
+    QT_QPA_PLATFORM=nosuch timeout 5 "$orvane" $args >"$work/out" 2>"$work/err"
+    status=$?
+    check "'$args' when the toolkit cannot start: exit 1 and one line ($status: $(head -c 120 "$work/err"))" \
+        test "$status" = 1 -a "$(lines "$work/err")" = 1
+done
+# This server has no other client: each time the program's last connection closes it resets,
+# and drops whatever connects meanwhile; the program's own display check must not be that.
+program_log=$work/log
+for round in $(seq 8); do
+    "$orvane" -root >"$program_log" 2>&1 &
+    pid=$!
+    pids+=($pid)
+    sleep 0.7
+    kill -TERM "$pid" 2>/dev/null
+    wait_for_exit "$pid" 2
+    check "start $round on a server that resets when it is left alone ends on SIGTERM ($exit_status)" \
+        test "$exit_status" = 0
+done
+
+echo "-- window numbers that name no window"
 
 # ends_after_box DESCRIPTION ARGS...: the program shows its message box, and ends with 0 once
 # the box is closed.
