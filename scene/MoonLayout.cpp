@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "../platform/Random.h"
+#include "PictureBounds.h"
 #include "TOrvane.h"
 
 namespace {
@@ -17,10 +18,15 @@ void TOrvane::setMoonCount(std::int32_t count) {
         moons.push_back(std::make_unique<COrvane>());
 }
 
+void TOrvane::sizePicture() {
+    const PictureSize size = boundedPictureSize(image->width(), image->height());
+    width = size.width;
+    height = size.height;
+    image->setPictureSize(width, height);
+}
+
 void TOrvane::layoutMoons() {
-    height = image->height();
-    width = image->width();
-    image->setPictureSize(width, height); // black all over
+    sizePicture();
 
     const int maximumRadius = std::min(width, height) / radiusDivisor;
     for (auto& moon : moons) {

@@ -21,9 +21,7 @@ TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescrip
         *moons[i] = description.moons[i];
     antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, kernels.smoothing);
     // A layout without the random places: the picture sized, the sun in the middle, the record.
-    height = image->height();
-    width = image->width();
-    image->setPictureSize(width, height);
+    sizePicture();
     sunPosition = {width / 2, height / 2, 0};
     buildBuffers();
 }

@@ -83,6 +83,9 @@ public:
 private:
     friend class SceneView;
 
+    // The picture sized to the control, within the largest picture a scene draws, and black.
+    void sizePicture();
+
     void shadeRows(std::int32_t rowFrom, std::int32_t rowTo);
     // Row y of the picture, `width` words, into `row`: every covered pixel lit, the others black.
     // A row that the record does not reach is all black.

@@ -45,10 +45,10 @@ int parseInRange(const std::string& option, const std::string& text, int low, in
 } // namespace
 
 void checkPictureSize(int width, int height, const std::string& what) {
-    if (width < 1 || height < 1 || width > maximumSide || height > maximumSide ||
-        static_cast<std::int64_t>(width) * height > maximumArea)
-        throw UsageError(what + ": the picture must be 1 to " + std::to_string(maximumSide) +
-                         " pixels on each side and at most " + std::to_string(maximumArea) +
+    if (width < 1 || height < 1 || width > largestPictureSide || height > largestPictureSide ||
+        static_cast<std::int64_t>(width) * height > largestPictureArea)
+        throw UsageError(what + ": the picture must be 1 to " + std::to_string(largestPictureSide) +
+                         " pixels on each side and at most " + std::to_string(largestPictureArea) +
                          " pixels in all, got " + std::to_string(width) + "x" +
                          std::to_string(height));
 }

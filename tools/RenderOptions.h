@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../scene/PictureBounds.h"
 #include "ImageFiles.h"
 
 // The command line of orvane-render.
@@ -28,10 +29,6 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Largest picture the renderer draws: the scene's arithmetic stays in 32 bits up to this side,
-// and at this area the buffers and the picture take about 3 GB.
-constexpr int maximumSide = 16000;
-constexpr std::int64_t maximumArea = std::int64_t{1} << 26; // 8192 x 8192
 constexpr int maximumFrames = 1000000;
 constexpr int maximumThreads = 256;
 

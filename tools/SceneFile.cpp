@@ -321,8 +321,8 @@ int field(const Value& value, const std::string& where, const std::string& key, 
 
 SceneDescription checkScene(const SceneReader& read) {
     SceneDescription scene;
-    scene.width = field(read.width, "scene", "width", 1, maximumSide);
-    scene.height = field(read.height, "scene", "height", 1, maximumSide);
+    scene.width = field(read.width, "scene", "width", 1, largestPictureSide);
+    scene.height = field(read.height, "scene", "height", 1, largestPictureSide);
     try {
         checkPictureSize(scene.width, scene.height, "scene");
     } catch (const UsageError& error) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "X11Host.h"
+#include "scene/PictureBounds.h"
 
 PreviewWindow::PreviewWindow(Platform& platform, std::string host, ErrorReporter report,
                              const Overrides& overrides)
@@ -51,7 +52,7 @@ void PreviewWindow::checkHost() {
     const auto size = x11Host::windowSize(watchedHost);
     if (!size)
         guarded(report, [this] { behaviour.hostAsksToClose(); });
-    else if (size->first != width() || size->second != height())
+    else
         setClientSize(size->first, size->second);
 }
 
@@ -62,8 +63,13 @@ std::pair<int, int> PreviewWindow::hostSize(long long host) {
     return *size;
 }
 
+// No larger than the largest picture: past it, the toolkit's own copy of the window would
+// grow without limit with a host that does (a 30000x30000 host once took 9 GB). The host's
+// background shows beyond it.
 void PreviewWindow::setClientSize(int width, int height) {
-    resize(width, height);
+    const PictureSize size = boundedPictureSize(width, height);
+    if (size.width != this->width() || size.height != this->height())
+        resize(size.width, size.height);
 }
 
 void PreviewWindow::resizeEvent(QResizeEvent*) {

@@ -3,6 +3,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QtMath>
+
+#include "DesktopArea.h"
+#include "X11Host.h"
 
 SaverWindow::SaverWindow(Platform& platform, ErrorReporter report, const Overrides& overrides)
     : QWidget(nullptr,
@@ -42,9 +46,14 @@ SaverWindow::~SaverWindow() {
 }
 
 void SaverWindow::coverAllScreens() {
-    QRect desktop;
+    QList<QRect> screens;
     for (QScreen* screen : QGuiApplication::screens())
-        desktop = desktop.united(screen->geometry());
+        screens.append(screen->geometry());
+    QSize root;
+    if (const auto size = x11Host::windowSize(x11Host::rootWindow()))
+        root = QSize(qCeil(size->first / devicePixelRatioF()),
+                     qCeil(size->second / devicePixelRatioF()));
+    const QRect desktop = desktopArea(screens, root);
     if (!desktop.isEmpty() && desktop != geometry())
         setGeometry(desktop);
 }

@@ -21,7 +21,12 @@ void onSignal(int) {
         ::_exit(0);
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
+    // The loop takes the signal between two events; a layout that holds the thread longer (a
+    // huge window) must not hold up the end, which comes a second later in any case.
+    ::alarm(1);
 }
+
+void onLateEnd(int) { ::_exit(0); }
 } // namespace
 
 void quitOnTerminationSignals() {
@@ -39,6 +44,8 @@ void quitOnTerminationSignals() {
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+    action.sa_handler = onLateEnd;
+    sigaction(SIGALRM, &action, nullptr);
 }
 
 void endProgram() {

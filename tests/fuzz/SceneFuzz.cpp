@@ -10,8 +10,8 @@
 
 namespace {
 bool withinLimits(const SceneDescription& scene) {
-    if (scene.width < 1 || scene.height < 1 || scene.width > maximumSide ||
-        scene.height > maximumSide || std::int64_t{scene.width} * scene.height > maximumArea ||
+    if (scene.width < 1 || scene.height < 1 || scene.width > largestPictureSide ||
+        scene.height > largestPictureSide || std::int64_t{scene.width} * scene.height > largestPictureArea ||
         scene.moons.size() > static_cast<std::size_t>(TOrvane::maximumMoonCount))
         return false;
     for (const auto& moon : scene.moons)

@@ -15,6 +15,7 @@
 
 #include "../SceneFixture.h"
 #include "app/SaverInput.h"
+#include "app/qt/DesktopArea.h"
 #include "app/qt/PreviewWindow.h"
 #include "app/qt/SaverWindow.h"
 #include "app/qt/SettingsDialog.h"
@@ -234,4 +235,22 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+TEST(DesktopArea, CoversEveryScreenAndTheWholeRootWindow) {
+    struct Case {
+        const char* what;
+        QList<QRect> screens;
+        QSize root;
+        QRect covered;
+    } cases[] = {
+        {"two heads that only Xinerama reports: Qt sees one screen",
+         {QRect(0, 0, 640, 480)}, QSize(1280, 480), QRect(0, 0, 1280, 480)},
+        {"screens side by side, as the root", {QRect(0, 0, 640, 480), QRect(640, 0, 800, 600)},
+         QSize(1440, 600), QRect(0, 0, 1440, 600)},
+        {"no X11: the screens alone", {QRect(0, 0, 640, 480), QRect(640, 0, 800, 600)}, QSize(),
+         QRect(0, 0, 1440, 600)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(desktopArea(c.screens, c.root), c.covered) << c.what;
 }
