@@ -1,5 +1,5 @@
 // The speed figures: each measured as a ratio inside one run, against the literal version of
-// the tests and against the memory floor of this machine, so that a busy machine moves both
+// the tests and against the memory floors of this machine, so that a busy machine moves both
 // sides of a ratio alike. One summary line per figure comes at the end.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -109,15 +109,19 @@ void smoothingPasses(benchmark::State& state, const Case& c) {
     }
 }
 
-// The frame's floor, fixed as it was when a frame read seven per-pixel buffers, so that the
-// ratio shows what the per-pixel record and the loops gained. Read: the six other buffers at
-// covered pixels, the depth buffer everywhere, the picture twice for smoothing. Written: every
-// pixel once and, in smoothing, the pixels at edges (counted as the covered ones, more than there
-// are). A frame now reads six bytes a pixel of record instead of the buffers.
+// The bytes a frame moves as it is drawn today: it reads the record (6 bytes a pixel) and writes
+// the picture while it shades it, the first smoothing pass working on rows still in the caches;
+// the second pass reads the picture back and writes the pixels it smooths (counted as the covered
+// ones, more than there are).
 std::pair<std::size_t, std::size_t> frameBytes(const Case& c) {
     const std::size_t pixels = static_cast<std::size_t>(c.width) * c.height;
     const std::size_t covered = sceneFor(c).covered;
-    return {covered * 35 + pixels * 4 + 2 * pixels * 4, pixels * 4 + covered * 4};
+    return {pixels * 6 + pixels * 4, pixels * 4 + covered * 4};
+}
+
+// What any frame must do at least: write the picture once.
+std::size_t pictureBytes(const Case& c) {
+    return static_cast<std::size_t>(c.width) * c.height * 4;
 }
 
 // The layout's floor, fixed the same way: the seven buffers (39 bytes a pixel) and the picture's
@@ -141,6 +145,10 @@ void floorOf(benchmark::State& state, std::size_t readBytes, std::size_t written
 void frameFloor(benchmark::State& state, const Case& c) {
     const auto [read, written] = frameBytes(c);
     floorOf(state, read, written);
+}
+
+void pictureFloor(benchmark::State& state, const Case& c) {
+    floorOf(state, 0, pictureBytes(c));
 }
 
 void layoutFloor(benchmark::State& state, const Case& c) {
@@ -313,6 +321,9 @@ void registerCase(const Case& c) {
     benchmark::RegisterBenchmark(("frame_floor/" + name).c_str(), frameFloor, c)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark(("picture_floor/" + name).c_str(), pictureFloor, c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("shading/" + name).c_str(), shadingPass, c)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -391,18 +402,21 @@ int main(int argc, char** argv) {
     for (const Case& c : {uhd, fullHd}) {
         const std::string name = c.name();
         const double fast = seconds("frame/" + name), floor = seconds("frame_floor/" + name);
-        if (fast == 0 || floor == 0)
+        const double physical = seconds("picture_floor/" + name);
+        if (fast == 0 || floor == 0 || physical == 0)
             continue;
         const auto [read, written] = frameBytes(c);
-        const double target = c.width == uhd.width ? 1.0 : 1.3;
-        std::printf("frame %dx%d, %d moons, %d workers: %.1f ms = %.2f x the memory floor "
-                    "(%.1f ms for %.0f MB)",
+        const double target = c.width == uhd.width ? 4e-3 : 1e-3;
+        std::printf("frame %dx%d, %d moons, %d workers: %.1f ms = %.2f x the bytes it moves "
+                    "(%.1f ms for %.0f MB) = %.2f x the physical floor (%.1f ms to write the "
+                    "picture once)",
                     c.width, c.height, c.moons, workers, fast * 1e3, fast / floor, floor * 1e3,
-                    megabytes(static_cast<double>(read + written)));
+                    megabytes(static_cast<double>(read + written)), fast / physical,
+                    physical * 1e3);
         if (const double literal = seconds("frame_literal/" + name))
             std::printf("; %.1f x faster than the literal (%.0f ms)", literal / fast,
                         literal * 1e3);
-        std::printf("; target %.1f x: %s\n", target, verdict(fast / floor <= target));
+        std::printf("; target %.0f ms: %s\n", target * 1e3, verdict(fast <= target));
         if (c.width == fullHd.width)
             std::printf("frames alone at %d a second, %dx%d: %.1f%% of the machine's processors\n",
                         framesPerSecond, c.width, c.height,
