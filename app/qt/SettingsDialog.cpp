@@ -12,7 +12,6 @@
 
 #include "TrackBar.h"
 
-
 namespace {
 constexpr int clientWidth = 353;
 constexpr int clientHeight = 393;

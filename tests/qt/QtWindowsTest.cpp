@@ -170,7 +170,8 @@ TEST_F(SettingsDialogQt, KeysFromTheStart) {
         {{Qt::Key_PageUp, Qt::Key_Enter}, "96 00 00 00 01"},
         {{Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}, "64 00 00 00 00"},
         {{Qt::AltModifier | Qt::Key_S, Qt::Key_Return}, "64 00 00 00 00"},
-        {{Qt::Key_Tab, Qt::AltModifier | Qt::Key_N, Qt::Key_Left, Qt::Key_Return}, "63 00 00 00 01"},
+        {{Qt::Key_Tab, Qt::AltModifier | Qt::Key_N, Qt::Key_Left, Qt::Key_Return},
+         "63 00 00 00 01"},
         {{Qt::Key_Right, Qt::Key_Escape}, ""},
     };
     for (const auto& keys : cases) {
@@ -185,7 +186,8 @@ TEST_F(SettingsDialogQt, KeysFromTheStart) {
             saved += QByteArray(1, byte).toHex(' ').toStdString() + " ";
         if (!saved.empty())
             saved.pop_back();
-        EXPECT_EQ(saved, keys.saved) << QKeySequence(keys.keys[0]).toString().toStdString() << "...";
+        EXPECT_EQ(saved, keys.saved)
+            << QKeySequence(keys.keys[0]).toString().toStdString() << "...";
     }
     EXPECT_TRUE(errors.messages.empty());
 }
@@ -214,7 +216,8 @@ TEST_F(SettingsDialogQt, CountShownBesideTheTrackBar) {
     EXPECT_EQ(dialog.moonCount()->geometry().right(), dialog.trackBar()->geometry().right());
 }
 
-// The track bar's focus shows however the focus came, not only after a key moved it.
+// The track bar's focus shows however the focus came, not only after a key moved it, as a
+// frame round the whole bar rather than a tint on its handle.
 TEST_F(SettingsDialogQt, TrackBarMarksItsFocus) {
     SettingsDialog dialog(platform, errors.reporter());
     showActive(dialog);
@@ -223,7 +226,12 @@ TEST_F(SettingsDialogQt, TrackBarMarksItsFocus) {
     dialog.trackBar()->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(dialog.trackBar()->hasFocus());
     const QImage with = dialog.trackBar()->grab().toImage();
-    EXPECT_NE(with, without);
+    ASSERT_EQ(with.size(), without.size());
+    int changedAtTheEdges = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x : {0, 1, with.width() - 2, with.width() - 1})
+            changedAtTheEdges += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(changedAtTheEdges, with.height()) << "no focus frame at the bar's ends";
 }
 
 TEST_F(SettingsDialogQt, TitleBarCloseSavesNothing) {
