@@ -5,17 +5,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 
+#include "../Latin1Locale.h"
 #include "../SceneFixture.h"
 #include "app/SaverInput.h"
+#include "app/qt/ErrorBox.h"
 #include "app/qt/PreviewWindow.h"
 #include "app/qt/SaverWindow.h"
 #include "app/qt/SettingsDialog.h"
@@ -252,6 +256,28 @@ TEST_F(SettingsDialogQt, FailedSaveIsReportedAndTheDialogStays) {
     EXPECT_NE(errors.messages[0].find("Orvane.ini"), std::string::npos);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.form().running.clock.ticking()) << "the preview goes on moving";
+}
+
+// A user whose locale and home folder are in Latin-1: the error box names the folder as it is
+// written, not as UTF-8 misread ("lat\uFFFDn n\uFFFD").
+TEST_F(SettingsDialogQt, ErrorBoxNamesALatin1Folder) {
+    Latin1Locale latin1(folder.path);
+    ASSERT_TRUE(latin1.made) << "localedef could not make fr_FR.ISO-8859-1 (package \"locales\")";
+    const std::string home = folder.file("lat\xEEn n\xE9");
+    std::filesystem::create_directories(home + "/Orvane.ini"); // a folder where the file goes
+    test.files = PortableFiles(home + "/orvane");
+    SettingsDialog dialog(platform, errorBox());
+    dialog.show();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("/lat\u00EEn n\u00E9/Orvane.ini\"")))
+        << shown.toStdString();
 }
 
 TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {
