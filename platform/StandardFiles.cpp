@@ -12,12 +12,13 @@
 #include <system_error>
 
 #include "FileOperations.h"
+#include "PathText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 [[noreturn]] void fail(const std::string& what, const std::string& path, const std::string& why) {
-    throw std::runtime_error("Cannot " + what + " \"" + path + "\": " + why);
+    throw std::runtime_error("Cannot " + what + " \"" + pathText(path) + "\": " + why);
 }
 
 // A temporary's name is the target's name (its "stem", cut short when need be), this marker,

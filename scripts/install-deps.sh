@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a part of the build needs, only those that are missing.
 #   scripts/install-deps.sh core      compilers, CMake, GoogleTest, Google Benchmark, libpng, JSON,
-#                                     GNU time (the renderer's memory checks)
+#                                     GNU time (the renderer's memory checks), the locales' sources
+#                                     (a test compiles a Latin-1 locale of its own)
 #   scripts/install-deps.sh checks    clang with libFuzzer and the sanitizer runtimes
 #   scripts/install-deps.sh gui       Qt 6, libwayland-client with the protocols' descriptions, and
 #                                     a virtual X server, xdotool and ImageMagick for the GUI tests
@@ -23,7 +24,7 @@
 set -euo pipefail
 
 declare -A groups=(
-    [core]="build-essential cmake pkg-config libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev time"
+    [core]="build-essential cmake pkg-config libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev time locales"
     [checks]="clang libclang-rt-14-dev"
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev libwayland-dev wayland-protocols xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl"

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QStyle>
 
+#include "TrackBar.h"
 
 namespace {
 constexpr int clientWidth = 353;
@@ -36,8 +37,6 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
     setWindowTitle("Settings");
     setFixedSize(clientWidth, clientHeight);
 
-    // Children in the order that sets the tab order: OK, Cancel, the preview, then the panel
-    // with the check box before the track bar.
     bitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
     bitBtn1->setGeometry(160, 359, 89, 26);
     bitBtn1->setDefault(true);
@@ -50,11 +49,11 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
     image1->setGeometry(1, 1, 335, 231);
 
     QFrame* panel1 = sunkenPanel(this, {8, 247, 337, 106});
-    auto* label1 = new QLabel("Number of moons:", panel1);
+    auto* label1 = new QLabel("&Number of moons:", panel1);
     label1->setGeometry(9, 8, 109 + 40, 16); // room for fonts wider than the design's
-    checkBox1 = new QCheckBox("Show Sun", panel1);
+    checkBox1 = new QCheckBox("&Show Sun", panel1);
     checkBox1->setGeometry(9, 80, 97 + 40, 17);
-    trackBar1 = new QSlider(Qt::Horizontal, panel1);
+    trackBar1 = new TrackBar(panel1);
     trackBar1->setGeometry(9, 30, 320, 43);
     trackBar1->setRange(TForm3::minimumMoons, TForm3::maximumMoons);
     trackBar1->setValue(TForm3::minimumMoons);
@@ -62,9 +61,20 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
     trackBar1->setSingleStep(1);
     trackBar1->setTickInterval(TForm3::tickEvery);
     trackBar1->setTickPosition(QSlider::TicksBothSides);
+    label1->setBuddy(trackBar1);
+    // On the label's line, flush with the bar's right end, where the count's digits grow left.
+    moonCount1 = new QLabel(panel1);
+    moonCount1->setGeometry(9 + 320 - 60, 8, 60, 16);
+    moonCount1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    moonCount1->setNum(trackBar1->value());
+    connect(trackBar1, &QSlider::valueChanged, moonCount1, qOverload<int>(&QLabel::setNum));
+
+    // Tab follows the screen, top to bottom: the count, the sun, OK, Cancel. The first key goes
+    // to the track bar, so that a stray Space or Enter does not save at once.
+    setTabOrder(trackBar1, checkBox1);
+    setTabOrder(checkBox1, bitBtn1);
     setTabOrder(bitBtn1, bitBtn2);
-    setTabOrder(bitBtn2, checkBox1);
-    setTabOrder(checkBox1, trackBar1);
+    trackBar1->setFocus();
 
     connect(bitBtn1, &QPushButton::clicked, this,
             [this] { guarded(this->report, [this] { behaviour.BitBtn1Click(); }); });

@@ -7,6 +7,7 @@
 #include "platform/qt/QtImage.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QSlider;
 
@@ -18,6 +19,8 @@ public:
 
     TForm3& form() { return behaviour; }
     QSlider* trackBar() const { return trackBar1; }
+    // The track bar's position as text, beside it, since the bar itself shows no number.
+    QLabel* moonCount() const { return moonCount1; }
     QCheckBox* checkBox() const { return checkBox1; }
     QPushButton* okButton() const { return bitBtn1; }
     QPushButton* cancelButton() const { return bitBtn2; }
@@ -53,6 +56,7 @@ private:
     QtImage* image1;
     QCheckBox* checkBox1;
     QSlider* trackBar1;
+    QLabel* moonCount1 = nullptr;
     TForm3 behaviour{*this};
     X11Visibility visibility{*this, behaviour.running.clock};
 };

@@ -24,6 +24,10 @@ SettingsDialog::SettingsDialog(Platform& platform, HWND owner, ErrorReporter rep
                        &SettingsDialog::dialogProcedure, reinterpret_cast<LPARAM>(this));
     if (!dialog)
         throw std::runtime_error("The settings dialog could not be made.");
+    // The focus shows from the start rather than after a first key, as it would for a dialog
+    // opened with the mouse: the track bar that has it shows it in no other way, and its first
+    // key already changes the count.
+    SendMessageW(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     ShowWindow(dialog, SW_SHOW);
     guarded(this->report, [this] { behaviour.FormShow(); });
 }
@@ -146,10 +150,9 @@ INT_PTR SettingsDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-// The count in the track bar's label, since the track bar itself shows no number.
+// The count beside the track bar, since the track bar itself shows no number.
 void SettingsDialog::showCount() {
-    SetDlgItemTextW(dialog, IDC_MOONS_LABEL,
-                    (L"&Number of moons: " + std::to_wstring(trackBarPosition())).c_str());
+    SetDlgItemInt(dialog, IDC_MOONS_COUNT, static_cast<UINT>(trackBarPosition()), FALSE);
 }
 
 int SettingsDialog::trackBarPosition() const {

@@ -6,3 +6,4 @@
 #define IDC_MOONS_LABEL 103
 #define IDC_SHOW_SUN 104
 #define IDC_MOONS 105
+#define IDC_MOONS_COUNT 106

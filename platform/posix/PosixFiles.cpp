@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/FileOperations.h"
+#include "platform/PathText.h"
 #include "platform/PendingTemporaries.h"
 #include "platform/StandardFiles.h"
 
@@ -179,7 +180,7 @@ namespace standardFiles {
 void createFolders(const std::string& folder) {
     // Each missing folder from the top down; those that exist are left as they are.
     const auto fail = [](const std::string& part, int reason) {
-        throw std::runtime_error("Cannot create the folder \"" + part +
+        throw std::runtime_error("Cannot create the folder \"" + pathText(part) +
                                  "\": " + std::strerror(reason));
     };
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {

@@ -4,18 +4,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 
+#include "../Latin1Locale.h"
 #include "../SceneFixture.h"
 #include "app/SaverInput.h"
 #include "app/qt/DesktopArea.h"
+#include "app/qt/ErrorBox.h"
 #include "app/qt/PreviewWindow.h"
 #include "app/qt/SaverWindow.h"
 #include "app/qt/SettingsDialog.h"
@@ -80,7 +85,7 @@ TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     EXPECT_EQ(slider->tickPosition(), QSlider::TicksBothSides);
     EXPECT_EQ(slider->value(), 100) << "the default count";
     EXPECT_TRUE(dialog.checkBox()->isChecked());
-    EXPECT_EQ(dialog.checkBox()->text(), "Show Sun");
+    EXPECT_EQ(dialog.checkBox()->text(), "&Show Sun"); // shown as "Show Sun", S underlined
     EXPECT_TRUE(dialog.okButton()->isDefault());
     EXPECT_EQ(dialog.okButton()->text(), "OK");
     EXPECT_EQ(dialog.cancelButton()->text(), "Cancel");
@@ -113,6 +118,127 @@ TEST_F(SettingsDialogQt, EnterSavesAndEscDoesNot) {
     EXPECT_EQ(readBytes(settingsFile()), std::string("\xFA\x00\x00\x00\x00", 5));
 }
 
+namespace {
+// A shown dialog with the keyboard's focus, as a user gets it.
+void showActive(QDialog& dialog) {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+// An access key presses its button as a click does, after the button has shown itself down
+// for a moment: the keys wait for it.
+void typeKeys(const QList<QKeyCombination>& keys) {
+    constexpr int pressedMilliseconds = 100;
+    for (QKeyCombination key : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return; // the dialog has closed
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        if (key.keyboardModifiers() & Qt::AltModifier)
+            QTest::qWait(2 * pressedMilliseconds);
+    }
+}
+} // namespace
+
+TEST_F(SettingsDialogQt, TabFollowsTheScreenFromTheTrackBar) {
+    SettingsDialog dialog(platform, errors.reporter());
+    showActive(dialog);
+    const std::vector<QWidget*> onScreen{dialog.trackBar(), dialog.checkBox(), dialog.okButton(),
+                                         dialog.cancelButton()};
+    EXPECT_EQ(QApplication::focusWidget(), onScreen[0]) << "the first key goes to the track bar";
+    for (std::size_t step = 1; step <= onScreen.size(); ++step) {
+        typeKeys({Qt::Key_Tab});
+        EXPECT_EQ(QApplication::focusWidget(), onScreen[step % onScreen.size()]) << "Tab " << step;
+    }
+    for (std::size_t step = 1; step <= onScreen.size(); ++step) {
+        typeKeys({Qt::ShiftModifier | Qt::Key_Backtab});
+        EXPECT_EQ(QApplication::focusWidget(), onScreen[onScreen.size() - step])
+            << "Shift+Tab " << step;
+    }
+    // The access keys: Alt+N goes to the track bar through its label, Alt+S to the sun's box.
+    typeKeys({Qt::AltModifier | Qt::Key_S});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.checkBox());
+    typeKeys({Qt::AltModifier | Qt::Key_N});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.trackBar());
+}
+
+// What keys typed into a new dialog (100 moons, the sun shown) save, as the file's 5 bytes.
+TEST_F(SettingsDialogQt, KeysFromTheStart) {
+    const struct {
+        QList<QKeyCombination> keys;
+        std::string saved; // empty: no file
+    } cases[] = {
+        {{Qt::Key_Return}, "64 00 00 00 01"},
+        {{Qt::Key_Space, Qt::Key_Return}, "64 00 00 00 01"}, // Space on the track bar saves nothing
+        {{Qt::Key_Right, Qt::Key_Return}, "65 00 00 00 01"},
+        {{Qt::Key_PageUp, Qt::Key_Enter}, "96 00 00 00 01"},
+        {{Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}, "64 00 00 00 00"},
+        {{Qt::AltModifier | Qt::Key_S, Qt::Key_Return}, "64 00 00 00 00"},
+        {{Qt::Key_Tab, Qt::AltModifier | Qt::Key_N, Qt::Key_Left, Qt::Key_Return},
+         "63 00 00 00 01"},
+        {{Qt::Key_Right, Qt::Key_Escape}, ""},
+    };
+    for (const auto& keys : cases) {
+        std::filesystem::remove(settingsFile());
+        SettingsDialog dialog(platform, errors.reporter());
+        showActive(dialog);
+        typeKeys(keys.keys);
+        EXPECT_FALSE(dialog.isVisible());
+        std::string saved;
+        std::ifstream file(settingsFile(), std::ios::binary);
+        for (char byte; file.get(byte);)
+            saved += QByteArray(1, byte).toHex(' ').toStdString() + " ";
+        if (!saved.empty())
+            saved.pop_back();
+        EXPECT_EQ(saved, keys.saved)
+            << QKeySequence(keys.keys[0]).toString().toStdString() << "...";
+    }
+    EXPECT_TRUE(errors.messages.empty());
+}
+
+TEST_F(SettingsDialogQt, CountShownBesideTheTrackBar) {
+    {
+        std::ofstream(settingsFile(), std::ios::binary).write("\x2c\x01\x00\x00\x01", 5); // 300
+    }
+    SettingsDialog dialog(platform, errors.reporter());
+    ASSERT_NE(dialog.moonCount(), nullptr);
+    EXPECT_EQ(dialog.moonCount()->text(), "250") << "the count that a stored 300 is pulled to";
+    for (int count : {1, 37, 250}) {
+        dialog.trackBar()->setValue(count);
+        EXPECT_EQ(dialog.moonCount()->text(), QString::number(count));
+    }
+    EXPECT_TRUE(dialog.moonCount()->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.moonCount()->parentWidget(), dialog.trackBar()->parentWidget());
+    // Not covered by the label in front of it, and over the track bar's right end.
+    const QLabel* label = nullptr;
+    for (const QLabel* each : dialog.findChildren<QLabel*>())
+        if (each->buddy() == dialog.trackBar())
+            label = each;
+    ASSERT_NE(label, nullptr) << "Alt+N reaches the track bar through its label";
+    EXPECT_EQ(label->text(), "&Number of moons:");
+    EXPECT_FALSE(label->geometry().intersects(dialog.moonCount()->geometry()));
+    EXPECT_EQ(dialog.moonCount()->geometry().right(), dialog.trackBar()->geometry().right());
+}
+
+// The track bar's focus shows however the focus came, not only after a key moved it, as a
+// frame round the whole bar rather than a tint on its handle.
+TEST_F(SettingsDialogQt, TrackBarMarksItsFocus) {
+    SettingsDialog dialog(platform, errors.reporter());
+    showActive(dialog);
+    dialog.checkBox()->setFocus(Qt::OtherFocusReason);
+    const QImage without = dialog.trackBar()->grab().toImage();
+    dialog.trackBar()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(dialog.trackBar()->hasFocus());
+    const QImage with = dialog.trackBar()->grab().toImage();
+    ASSERT_EQ(with.size(), without.size());
+    int changedAtTheEdges = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x : {0, 1, with.width() - 2, with.width() - 1})
+            changedAtTheEdges += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(changedAtTheEdges, with.height()) << "no focus frame at the bar's ends";
+}
+
 TEST_F(SettingsDialogQt, TitleBarCloseSavesNothing) {
     SettingsDialog dialog(platform, errors.reporter());
     dialog.show();
@@ -131,6 +257,28 @@ TEST_F(SettingsDialogQt, FailedSaveIsReportedAndTheDialogStays) {
     EXPECT_NE(errors.messages[0].find("Orvane.ini"), std::string::npos);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.form().running.clock.ticking()) << "the preview goes on moving";
+}
+
+// A user whose locale and home folder are in Latin-1: the error box names the folder as it is
+// written, not as UTF-8 misread ("lat\uFFFDn n\uFFFD").
+TEST_F(SettingsDialogQt, ErrorBoxNamesALatin1Folder) {
+    Latin1Locale latin1(folder.path);
+    ASSERT_TRUE(latin1.made) << "localedef could not make fr_FR.ISO-8859-1 (package \"locales\")";
+    const std::string home = folder.file("lat\xEEn n\xE9");
+    std::filesystem::create_directories(home + "/Orvane.ini"); // a folder where the file goes
+    test.files = PortableFiles(home + "/orvane");
+    SettingsDialog dialog(platform, errorBox());
+    dialog.show();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("/lat\u00EEn n\u00E9/Orvane.ini\"")))
+        << shown.toStdString();
 }
 
 TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {

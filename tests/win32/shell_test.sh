@@ -3,13 +3,14 @@
 # every spelling of the modes, a settings dialog owned by the window that asks for it, one saver
 # at a time, a saver that ends when another program takes the foreground, and a preview that
 # fills its host's client area, follows it, and ends with it.
-#   shell_test.sh ORVANE_SCR PREVIEW_HOST_EXE
+#   shell_test.sh ORVANE_SCR PREVIEW_HOST_EXE DIALOG_PROBE_EXE
 set -u
 source "$(dirname "$0")/../lib/window_checks.sh"
 begin_wine_test
 
 cp "$1" "$work/Orvane.scr"
 cp "$2" "$work/PreviewHost.exe"
+cp "$3" "$work/DialogProbe.exe"
 scr=$work/Orvane.scr
 
 # Starts the host window (PreviewHost WIDTH HEIGHT ACTION AFTER_MS); its number in $hostid,
@@ -124,12 +125,38 @@ dialog_keys() {
     wait_for_exit "$pid" 15
     kill "$pid" 2>/dev/null
 }
+# What the dialog manager sees (controls by number: track bar 105, sun 104, OK 1, Cancel 2): the
+# focus on the track bar, Tab in the order on screen, the label as designed, the count beside it,
+# and the focus drawn from the start.
+probe_dialog() { "$wine" "$work/DialogProbe.exe" 2>>"$work/dialog.log" | tr -d '\r'; }
+rm -f "$work/Orvane.ini"
+"$wine" "$scr" /c >"$work/dialog.log" 2>&1 &
+dialog=$!
+dialog_window=$(wait_for_window '^Settings$')
+probe=$(probe_dialog)
+check_with "$work/dialog.log" "the focus starts on the track bar, Tab follows the screen ($probe)" \
+    test "${probe%% label *}" = "focus 105 tab 105 104 1 2 105 back 105 2 1 104 105"
+check_with "$work/dialog.log" "  the label reads as designed, the count stands beside it" \
+    test "${probe#* label }" = "&Number of moons: count 100 mark shown"
+xdotool windowfocus --sync "$dialog_window" 2>/dev/null
+xdotool key Right
+probe=$(probe_dialog)
+count=${probe##* count }
+check_with "$work/dialog.log" "  and follows the track bar (${count% mark*})" test "${count% mark*}" = 101
+xdotool key Escape
+wait_for_exit "$dialog" 15
+kill "$dialog" 2>/dev/null
 dialog_keys Right Tab space
 check_with "$work/dialog.log" "the first key moves the count, Tab goes on to the sun ($(settings_bytes "$work/Orvane.ini"))" \
     test "$(settings_bytes "$work/Orvane.ini")" = 6500000000
 dialog_keys alt+s
 check_with "$work/dialog.log" "Alt+S ticks the sun off ($(settings_bytes "$work/Orvane.ini"))" \
     test "$(settings_bytes "$work/Orvane.ini")" = 6400000000
+dialog_keys Tab Tab alt+n Left
+check_with "$work/dialog.log" "Alt+N goes back to the count ($(settings_bytes "$work/Orvane.ini"))" \
+    test "$(settings_bytes "$work/Orvane.ini")" = 6300000001
+dialog_keys Right Escape
+check_with "$work/dialog.log" "Esc saves nothing" test ! -e "$work/Orvane.ini"
 rm -f "$work/Orvane.ini"
 
 echo "-- one saver at a time"
