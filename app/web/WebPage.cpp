@@ -34,8 +34,17 @@ struct PageChoices {
     std::atomic<int> height{0};
     std::atomic<int> moons{Settings::defaultMoonCount};
     std::atomic<bool> showSun{true};
+    // Whether the page can be seen: a hidden page (another tab, a minimised window) gets no
+    // frames, as the other shells draw none that nobody sees.
+    std::atomic<bool> visible{true};
 };
 PageChoices choices;
+
+// Whether a frame would be seen: the page is shown, and the canvas has pixels (an ImageData of
+// no pixels cannot even be made).
+bool drawable() {
+    return choices.visible.load() && choices.width.load() > 0 && choices.height.load() > 0;
+}
 
 // The picture's words 0x00RRGGBB as the canvas's bytes red, green, blue, opaque, and shown by
 // the page's thread; returns once the page has copied them.
@@ -47,11 +56,15 @@ void show(HeadlessImage& image, std::vector<std::uint32_t>& rgba) {
         const std::uint32_t word = pixels[i];
         rgba[i] = 0xFF000000u | (word & 0xFFu) << 16 | (word & 0xFF00u) | (word >> 16 & 0xFFu);
     }
-    // The copy: an ImageData cannot be made on the shared memory itself.
+    // Copied into an ImageData of the page's, kept from frame to frame: one cannot be made on the
+    // shared memory itself, and making one from it element by element is a hundred times slower.
     MAIN_THREAD_EM_ASM(
         {
-            const bytes = new Uint8ClampedArray(HEAPU8.subarray($0, $0 + $1 * $2 * 4));
-            Module.orvaneShow(new ImageData(bytes, $1, $2));
+            let picture = Module.orvanePicture;
+            if (!picture || picture.width != $1 || picture.height != $2)
+                picture = Module.orvanePicture = new ImageData($1, $2);
+            picture.data.set(HEAPU8.subarray($0, $0 + $1 * $2 * 4));
+            Module.orvaneShow(picture);
         },
         rgba.data(), width, height);
 }
@@ -84,6 +97,9 @@ EMSCRIPTEN_KEEPALIVE void orvaneSetMoons(int count) {
 EMSCRIPTEN_KEEPALIVE void orvaneSetShowSun(int show) {
     choices.showSun = show != 0;
 }
+EMSCRIPTEN_KEEPALIVE void orvaneSetVisible(int visible) {
+    choices.visible = visible != 0;
+}
 }
 
 int main(int argc, char** argv) {
@@ -106,7 +122,7 @@ int main(int argc, char** argv) {
     schedule.start(TickSchedule::Clock::now());
     for (;;) {
         std::this_thread::sleep_until(*schedule.due());
-        if (!schedule.takeTick(TickSchedule::Clock::now()))
+        if (!schedule.takeTick(TickSchedule::Clock::now()) || !drawable())
             continue;
         follow(scene, image);
         scene.step();

@@ -34,6 +34,10 @@
         if (running)
             Module._orvaneSetSize(width, height);
     }
+    function sendVisibility() {
+        if (running)
+            Module._orvaneSetVisible(document.hidden ? 0 : 1);
+    }
     function sendControls() {
         moonsValue.textContent = moons.value;
         if (running) {
@@ -65,6 +69,7 @@
     watchRatio();
     moons.addEventListener('input', sendControls);
     sun.addEventListener('change', sendControls);
+    document.addEventListener('visibilitychange', sendVisibility);
 
     const context = canvas.getContext('2d');
     const check = new URLSearchParams(location.search).has('check');
@@ -84,6 +89,7 @@
         onRuntimeInitialized: () => {
             running = true;
             sendControls();
+            sendVisibility();
             sendSize();
         },
         // A frame, as an ImageData of the picture's size.
