@@ -10,7 +10,8 @@
 #   make fuzz    every fuzz target for FUZZ_SECONDS each (default 600: ten minutes)
 #   make deb     the Debian package, out/orvane_VERSION_amd64.deb
 #   make web     Orvane for web pages, with emscripten, in out/web/
-#   make web-serve  serves out/web/ on http://127.0.0.1:8000/ with the headers its threads need
+#   make web-serve  serves out/web/ on http://127.0.0.1:8000/ (WEB_PORT=...) with the headers its
+#                threads need
 
 JOBS := $(shell nproc)
 
@@ -69,8 +70,9 @@ deb: build
 web:
 	scripts/build-web.sh
 
+WEB_PORT ?= 8000
 web-serve: web
-	scripts/web-serve.py out/web
+	scripts/web-serve.py out/web --port $(WEB_PORT)
 
 clean:
 	rm -rf build build-* out
