@@ -38,6 +38,25 @@
         if (running)
             Module._orvaneSetVisible(document.hidden ? 0 : 1);
     }
+    // The controls' choices, kept by the browser for this site as the settings file keeps the
+    // program's, so that the next visit starts with them. A browser may refuse the storage
+    // (private windows, blocked cookies): the page then starts from the defaults.
+    function keptChoices() {
+        try {
+            const kept = JSON.parse(localStorage.getItem('orvane') || '{}');
+            if (Number.isInteger(kept.moons))
+                moons.value = kept.moons;
+            if (typeof kept.sun === 'boolean')
+                sun.checked = kept.sun;
+        } catch (error) {
+        }
+    }
+    function keepChoices() {
+        try {
+            localStorage.setItem('orvane', JSON.stringify({moons: Number(moons.value), sun: sun.checked}));
+        } catch (error) {
+        }
+    }
     function sendControls() {
         moonsValue.textContent = moons.value;
         if (running) {
@@ -67,8 +86,12 @@
         }, {once: true});
     }
     watchRatio();
+    keptChoices();
+    moonsValue.textContent = moons.value;
     moons.addEventListener('input', sendControls);
+    moons.addEventListener('change', keepChoices);
     sun.addEventListener('change', sendControls);
+    sun.addEventListener('change', keepChoices);
     document.addEventListener('visibilitychange', sendVisibility);
 
     const context = canvas.getContext('2d');

@@ -108,9 +108,12 @@ def main():
         deadline = time.monotonic() + seconds
         value = None
         while time.monotonic() < deadline:
-            result = browser.send('Runtime.evaluate', {'expression': condition,
-                                                       'returnByValue': True}, session=session)
-            value = result.get('result', {}).get('value')
+            try:
+                result = browser.send('Runtime.evaluate', {'expression': condition,
+                                                           'returnByValue': True}, session=session)
+                value = result.get('result', {}).get('value')
+            except RuntimeError:  # the page between two documents (the script may reload it)
+                value = None
             if value:
                 break
             time.sleep(0.2)

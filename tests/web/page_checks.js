@@ -1,8 +1,10 @@
 // Evaluated in the page again and again by chromium_page.py until it gives a result: after the
 // first frames, the share of lit pixels with 100 moons; then the moon control at 1, and the
 // share again; then the sun marker's pixels (pure yellow) over some frames with the sun shown
-// and with it hidden. Gives the readings with the page's check report and sizes as JSON.
+// and with it hidden; then the page loaded again, which must start with those two choices.
+// Gives the readings as JSON.
 (() => {
+    const saved = sessionStorage.getItem('pageChecks'); // the readings from before the reload
     const framesEach = 12;
     const state = (window.pageChecks = window.pageChecks || {step: 0, yellowShown: 0, yellowHidden: 0});
     const frames = window.orvaneFramesShown || 0;
@@ -16,10 +18,21 @@
         }
         return {lit: lit / (data.length / 4), yellow};
     };
+    if (saved) {
+        if (frames < 2)
+            return false;
+        const state = JSON.parse(saved);
+        state.reloaded = {moons: Number(document.getElementById('moons').value),
+                          sun: document.getElementById('sun').checked, lit: readings().lit};
+        return JSON.stringify(state);
+    }
     const setControl = (id, change) => {
         const control = document.getElementById(id);
         change(control);
-        control.dispatchEvent(new Event(control.type === 'checkbox' ? 'change' : 'input'));
+        // As a user's hand does: a slider reports each move, then the release.
+        if (control.type === 'range')
+            control.dispatchEvent(new Event('input'));
+        control.dispatchEvent(new Event('change'));
     };
     if (state.step === 0 && frames >= 2 * framesEach) {
         state.lit100 = readings().lit;
@@ -40,9 +53,9 @@
     } else if (state.step === 2 && frames >= state.from) {
         state.yellowHidden = Math.max(state.yellowHidden, readings().yellow);
         if (frames >= state.from + framesEach) {
-            state.report = document.getElementById('report').textContent;
             state.frames = frames;
-            return JSON.stringify(state);
+            sessionStorage.setItem('pageChecks', JSON.stringify(state));
+            location.reload();
         }
     }
     return false;

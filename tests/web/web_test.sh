@@ -3,7 +3,7 @@
 #  - the WebAssembly build draws the fixed scene's frames, under Node, with the native hashes;
 #  - in headless Chromium, the served page draws lit moons into a canvas of the page's size in
 #    device pixels (at a device pixel ratio of 2), and its check draws the same frame hash;
-#  - the moon count and the sun follow the page's controls;
+#  - the moon count and the sun follow the page's controls, and the page keeps them;
 #  - served without the cross-origin isolation headers, the page says what is missing.
 # The screenshot goes to $1 (docs/web.png when the README's picture is to be taken again).
 set -euo pipefail
@@ -63,7 +63,7 @@ echo "lit share below the controls: $lit"
 awk -v a="$lit" 'BEGIN { exit !(a > 0.15) }' || fail "the page shows few lit moons ($lit)"
 [ -z "$screenshot" ] || cp "$work/page.png" "$screenshot"
 
-echo "== The controls: 1 moon, then the sun hidden"
+echo "== The controls: 1 moon, then the sun hidden, then the page loaded again"
 in_page "$url" "$work/controls.png" "$(cat tests/web/page_checks.js)" 60 \
     "the page did not go through the controls' checks within a minute"
 lit100=$(value "['lit100']") lit1=$(value "['lit1']")
@@ -72,6 +72,10 @@ awk -v a="$lit100" -v b="$lit1" 'BEGIN { exit !(a > 0.15 && b > 0 && b < 0.037) 
     fail "lit share $lit100 with 100 moons, $lit1 with the moon control at 1"
 [ "$(value "['yellowShown']")" -gt 0 ] || fail "no sun marker while the sun was shown"
 [ "$(value "['yellowHidden']")" -eq 0 ] || fail "the sun marker is drawn with the sun unticked"
+[ "$(value "['reloaded']['moons']") $(value "['reloaded']['sun']")" = "1 False" ] ||
+    fail "the page loaded again does not start with the choices made before"
+awk -v a="$(value "['reloaded']['lit']")" 'BEGIN { exit !(a < 0.037) }' ||
+    fail "the page loaded again does not draw the one moon it shows as its choice"
 stop_server
 
 echo "== Served without the isolation headers, the page says what is missing"
