@@ -22,7 +22,7 @@ scripts/build-web.sh orvane_web_frames >/dev/null
 echo "== The fixed scene's frames in WebAssembly, under Node"
 # Node 20 prints a warning about its experimental fetch into the program's output unless told not
 # to use it.
-node --no-experimental-fetch build-web/app/web/orvane_web_frames.js | tee "$work/node.txt" ||
+node --no-experimental-fetch build-web/tests/web/orvane_web_frames.js | tee "$work/node.txt" ||
     fail "the WebAssembly frames are not the native ones"
 expected=$(awk '$1 == "0" { print $2 }' "$work/node.txt")
 
