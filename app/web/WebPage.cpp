@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FixedFrames.h"
+#include "app/FrameClock.h"
 #include "platform/Processors.h"
 #include "platform/TickSchedule.h"
 #include "platform/headless/HeadlessImage.h"
@@ -23,15 +24,19 @@
 #include "settings/SettingsStore.h"
 
 namespace {
-constexpr std::chrono::milliseconds frameInterval{40};
-// How often the loop looks for the page's first size, which the page gives as it starts.
+// How often the loop looks whether the page can take its first frame.
 constexpr std::chrono::milliseconds sizeWait{10};
 
 // What the page has asked for: written by the page's thread, read by the frame loop. One per
 // process, as the page is: the exported functions below are the page's only way in.
 struct PageChoices {
-    std::atomic<int> width{0};
-    std::atomic<int> height{0};
+    // The canvas's width and height in device pixels, as one value so that a frame never takes
+    // the width of one size with the height of another.
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    std::atomic<Size> size{};
     std::atomic<int> moons{Settings::defaultMoonCount};
     std::atomic<bool> showSun{true};
     // Whether the page can be seen: a hidden page (another tab, a minimised window) gets no
@@ -43,7 +48,8 @@ PageChoices choices;
 // Whether a frame would be seen: the page is shown, and the canvas has pixels (an ImageData of
 // no pixels cannot even be made).
 bool drawable() {
-    return choices.visible.load() && choices.width.load() > 0 && choices.height.load() > 0;
+    const PageChoices::Size size = choices.size.load();
+    return choices.visible.load() && size.width > 0 && size.height > 0;
 }
 
 // The picture's words 0x00RRGGBB as the canvas's bytes red, green, blue, opaque, and shown by
@@ -74,10 +80,11 @@ void show(HeadlessImage& image, std::vector<std::uint32_t>& rgba) {
 void follow(TOrvane& scene, HeadlessImage& image) {
     scene.setShowSun(choices.showSun.load());
     const int moons = choices.moons.load();
-    const int width = choices.width.load(), height = choices.height.load();
-    if (moons == scene.getMoonCount() && width == image.width() && height == image.height())
+    const PageChoices::Size size = choices.size.load();
+    if (moons == scene.getMoonCount() && size.width == image.width() &&
+        size.height == image.height())
         return;
-    image.resize(width, height);
+    image.resize(size.width, size.height);
     scene.setMoonCount(moons);
     scene.layoutMoons();
 }
@@ -86,8 +93,7 @@ void follow(TOrvane& scene, HeadlessImage& image) {
 extern "C" {
 // The canvas's size in device pixels: its size on the page times the device pixel ratio.
 EMSCRIPTEN_KEEPALIVE void orvaneSetSize(int width, int height) {
-    choices.height = height > 0 ? height : 0;
-    choices.width = width > 0 ? width : 0;
+    choices.size = {width > 0 ? width : 0, height > 0 ? height : 0};
 }
 EMSCRIPTEN_KEEPALIVE void orvaneSetMoons(int count) {
     choices.moons = count < Settings::fewestMoons ? Settings::fewestMoons
@@ -109,16 +115,17 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(fixedFrames::hashAt(0.0)));
         sunAngle = 0.0; // the page's own orbit starts where any run's does
     }
-    while (choices.width.load() == 0 || choices.height.load() == 0)
+    while (!drawable())
         std::this_thread::sleep_for(sizeWait);
 
-    HeadlessImage image(choices.width.load(), choices.height.load());
+    const PageChoices::Size size = choices.size.load();
+    HeadlessImage image(size.width, size.height);
     SystemProcessors processors;
     FixedSettings settings({choices.moons.load(), choices.showSun.load()});
     TOrvane scene(&image, processors, settings);
     std::vector<std::uint32_t> rgba;
 
-    TickSchedule schedule(frameInterval);
+    TickSchedule schedule(FrameClock::frameInterval);
     schedule.start(TickSchedule::Clock::now());
     for (;;) {
         std::this_thread::sleep_until(*schedule.due());

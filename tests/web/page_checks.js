@@ -1,8 +1,8 @@
 // Evaluated in the page again and again by chromium_page.py until it gives a result: after the
 // first frames, the share of lit pixels with 100 moons; then the moon control at 1, and the
 // share again; then the sun marker's pixels (pure yellow) over some frames with the sun shown
-// and with it hidden; then the page loaded again, which must start with those two choices.
-// Gives the readings as JSON.
+// and with it hidden, while the canvas is made half as wide; then the page loaded again, which
+// must start with those two choices. Gives the readings as JSON.
 (() => {
     const saved = sessionStorage.getItem('pageChecks'); // the readings from before the reload
     const framesEach = 12;
@@ -47,6 +47,7 @@
         state.yellowShown = Math.max(state.yellowShown, now.yellow);
         if (frames >= state.from + framesEach) {
             setControl('sun', c => (c.checked = false));
+            picture.style.width = '50%'; // the canvas resized: the picture must follow it
             state.step = 2;
             state.from = frames + 2;
         }
@@ -54,6 +55,7 @@
         state.yellowHidden = Math.max(state.yellowHidden, readings().yellow);
         if (frames >= state.from + framesEach) {
             state.frames = frames;
+            state.resized = [picture.width, picture.height];
             sessionStorage.setItem('pageChecks', JSON.stringify(state));
             location.reload();
         }

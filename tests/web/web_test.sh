@@ -3,7 +3,8 @@
 #  - the WebAssembly build draws the fixed scene's frames, under Node, with the native hashes;
 #  - in headless Chromium, the served page draws lit moons into a canvas of the page's size in
 #    device pixels (at a device pixel ratio of 2), and its check draws the same frame hash;
-#  - the moon count and the sun follow the page's controls, and the page keeps them;
+#  - the moon count and the sun follow the page's controls, and the page keeps them; the picture
+#    follows the canvas's size;
 #  - served without the cross-origin isolation headers, the page says what is missing.
 # The screenshot goes to $1 (docs/web.png when the README's picture is to be taken again).
 set -euo pipefail
@@ -72,6 +73,8 @@ awk -v a="$lit100" -v b="$lit1" 'BEGIN { exit !(a > 0.15 && b > 0 && b < 0.037) 
     fail "lit share $lit100 with 100 moons, $lit1 with the moon control at 1"
 [ "$(value "['yellowShown']")" -gt 0 ] || fail "no sun marker while the sun was shown"
 [ "$(value "['yellowHidden']")" -eq 0 ] || fail "the sun marker is drawn with the sun unticked"
+[ "$(value "['resized']")" = "[640, 720]" ] ||
+    fail "the picture did not follow the canvas to half its width (640x720 device pixels)"
 [ "$(value "['reloaded']['moons']") $(value "['reloaded']['sun']")" = "1 False" ] ||
     fail "the page loaded again does not start with the choices made before"
 awk -v a="$(value "['reloaded']['lit']")" 'BEGIN { exit !(a < 0.037) }' ||
