@@ -29,7 +29,8 @@ class Browser:
             os.dup2(read, 3)
             os.dup2(write, 4)
         self.process = subprocess.Popen(
-            ['chromium', '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
+            ['chromium', '--headless', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
+             '--no-first-run',
              '--remote-debugging-pipe', f'--user-data-dir={self.profile.name}',
              f'--window-size={width},{height}', '--hide-scrollbars', 'about:blank'],
             preexec_fn=arrange, pass_fds=(3, 4),
