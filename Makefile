@@ -9,10 +9,13 @@
 #                developer's loop (make test stays the whole matrix)
 #   make fuzz    every fuzz target for FUZZ_SECONDS each (default 600: ten minutes)
 #   make deb     the Debian package, out/orvane_VERSION_amd64.deb
+#   make web     Orvane for web pages, with emscripten, in out/web/
+#   make web-serve  serves out/web/ on http://127.0.0.1:8000/ (WEB_PORT=...) with the headers its
+#                threads need
 
 JOBS := $(shell nproc)
 
-.PHONY: run test bench bench-plot build render windows deb clean check fuzz
+.PHONY: run test bench bench-plot build render windows deb clean check fuzz web web-serve
 
 build:
 	scripts/install-deps.sh core gui
@@ -63,6 +66,13 @@ deb: build
 	mkdir -p out
 	cp build/package/orvane_*.deb out/
 	@ls out/orvane_*.deb
+
+web:
+	scripts/build-web.sh
+
+WEB_PORT ?= 8000
+web-serve: web
+	scripts/web-serve.py out/web --port $(WEB_PORT)
 
 clean:
 	rm -rf build build-* out

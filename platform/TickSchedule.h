@@ -14,6 +14,8 @@ public:
     void start(Clock::time_point now) { nextDue = now + interval; }
     void stop() { nextDue.reset(); }
     bool running() const { return nextDue.has_value(); }
+    // When the next tick falls due, for a loop that sleeps until then; none while stopped.
+    std::optional<Clock::time_point> due() const { return nextDue; }
 
     // True when a tick is due at `now`; the schedule then moves on to the next one.
     bool takeTick(Clock::time_point now) {

@@ -19,6 +19,8 @@
 #   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it, and xrdb,
 #                                     which loads the X resources as a session does
 #   scripts/install-deps.sh plot      Python, which draws the chart of make bench-plot
+#   scripts/install-deps.sh web       emscripten (with its clang, lld, binaryen and Node), Python for
+#                                     make web-serve, and Chromium and ImageMagick for the page's test
 # When another program holds the package lock (the system's updater at first boot), it says so
 # and waits for it, up to 15 minutes.
 set -euo pipefail
@@ -34,6 +36,7 @@ declare -A groups=(
     [wayland]="sway swayidle swaybg grim wtype weston qt6-wayland"
     [xscreensaver]="xscreensaver x11-xserver-utils"
     [plot]="python3"
+    [web]="emscripten nodejs python3 chromium imagemagick"
 )
 
 missing=()

@@ -29,7 +29,7 @@ build_and_test() { # build directory, then CMake options
 }
 
 step "Installing what the checks need" \
-    scripts/install-deps.sh core checks gui wayland windows linux32 arm64 package xscreensaver
+    scripts/install-deps.sh core checks gui wayland windows linux32 arm64 package xscreensaver web
 
 step "scripts/install-deps.sh waits for the package lock that another program holds" \
     tests/scripts/install_deps_lock_test.sh
@@ -105,6 +105,14 @@ step "32-bit x86: the core suites with the 32-bit Orvane.scr's code generation, 
 # No x87 unit there: the exact shading runs in software and must draw the x86-64 frames' hashes.
 step "arm64: the core suites, built with clang for arm64 Linux, under qemu-aarch64" \
     cross_suites build-arm64 cmake/linux-aarch64.cmake
+
+# WebAssembly has no x87 unit either: the fixed frames under Node must be the x86-64 frames, and
+# the page, served as make web-serve serves it, must draw them in Chromium.
+web_page() {
+    scripts/install-deps.sh web
+    tests/web/web_test.sh
+}
+step "WebAssembly: the frames under Node, and the page in headless Chromium (make web)" web_page
 
 if [ ${#failed[@]} -gt 0 ]; then
     printf '\n==== %d of the steps failed (exit status, step):\n' "${#failed[@]}"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "FrameHashes.h"
 #include "Oracle.h"
 #include "SceneFixture.h"
 
@@ -104,17 +105,11 @@ std::uint64_t fnv1a(const oracle::Picture& pixels) {
 }
 } // namespace
 
-// The same frames, to the bit, on every platform and build: these hashes were taken from the
-// Linux build, and the Windows builds must reproduce them.
+// The same frames, to the bit, on every platform and build (FrameHashes.h).
 TEST(Frame, SameBitsOnEveryPlatform) {
     SceneFixture f(320, 200, 4);
     f.make(60, 42);
-    const std::pair<double, std::uint64_t> frames[] = {{0.0, 15535472246055428772ull},
-                                                       {1.3, 12583314448760382877ull},
-                                                       {2.9, 2557112917598546969ull},
-                                                       {4.6, 7025965726886967876ull},
-                                                       {1000.05, 5799166033569647825ull}};
-    for (const auto& [angle, hash] : frames) {
+    for (const auto& [angle, hash] : fixedFrameHashes) {
         sunAngle = angle;
         f.scene->step();
         EXPECT_EQ(fnv1a(f.image.pixels), hash) << "angle " << angle;

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Serves the web page (make web's out/web/) with the headers that make it cross-origin isolated.
+
+A browser gives shared memory, which Orvane's worker threads need, only to a page sent with
+"Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp".
+Binds to 127.0.0.1 unless told otherwise (localhost counts as a secure origin; another address
+needs https for the page to be isolated). --port 0 takes a free port. Prints the page's address.
+"""
+import argparse
+import functools
+import http.server
+import sys
+
+
+class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+
+    def end_headers(self):
+        self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
+        self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
+        self.send_header('Cache-Control', 'no-store')  # a rebuilt page is the one loaded
+        super().end_headers()
+
+    def log_message(self, format, *args):
+        if self.server.verbose:
+            super().log_message(format, *args)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('directory', nargs='?', default='out/web')
+    parser.add_argument('--bind', default='127.0.0.1')
+    parser.add_argument('--port', type=int, default=8000)
+    parser.add_argument('--quiet', action='store_true', help='no line for each request')
+    options = parser.parse_args()
+    handler = functools.partial(IsolatedHandler, directory=options.directory)
+    server = http.server.ThreadingHTTPServer((options.bind, options.port), handler)
+    server.verbose = not options.quiet
+    host, port = server.server_address[:2]
+    print(f'Orvane: http://{host}:{port}/ (Ctrl+C ends the server)', flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
