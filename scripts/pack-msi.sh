@@ -33,6 +33,8 @@ upgrade_code=$(cell Upgrade WIX_UPGRADE_DETECTED 1 7)
 below_version=$(cell Upgrade WIX_UPGRADE_DETECTED 3 7)
 upgrade_attributes=$(cell Upgrade WIX_UPGRADE_DETECTED 5 7)
 first=$(($(cell InstallExecuteSequence AppSearch 3) + 1))
+# After the search, before the features are chosen (wixl may put it first of all).
+before_cost=$(($(cell InstallExecuteSequence CostFinalize 3) - 1))
 after_removal=$(($(cell InstallExecuteSequence RemoveRegistryValues 3) + 1))
 permanent=16
 migrate_features=1
@@ -52,8 +54,10 @@ msibuild "$out" \
         VALUES ('FindOrvaneSaver', $set_property, 'ORVANESAVER', '[$folder]$file')" \
     -q "$(insert_action InstallUISequence FindOrvaneSaver '' "$first")" \
     -q "$(insert_action InstallExecuteSequence FindOrvaneSaver '' "$first")" \
-    -q "UPDATE InstallUISequence SET Condition = '$choose' WHERE Action = 'ChooseAsSaver'" \
-    -q "UPDATE InstallExecuteSequence SET Condition = '$choose' WHERE Action = 'ChooseAsSaver'" \
+    -q "UPDATE InstallUISequence SET Condition = '$choose', Sequence = $before_cost
+        WHERE Action = 'ChooseAsSaver'" \
+    -q "UPDATE InstallExecuteSequence SET Condition = '$choose', Sequence = $before_cost
+        WHERE Action = 'ChooseAsSaver'" \
     -q "INSERT INTO CustomAction (Action, Type, Source, Target)
         VALUES ('ForgetOrvaneSaver', $run_deferred, '$folder',
                 '\"[$folder]reg.exe\" delete \"HKCU\\Control Panel\\Desktop\" /v SCRNSAVE.EXE /f')" \
