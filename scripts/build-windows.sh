@@ -20,7 +20,7 @@ for bits in "$@"; do
     echo "out/windows/$bits-bit/Orvane.scr"
     msi=$(cd "build-win$bits/app/win32" && ls -t Orvane-*.msi 2>/dev/null | head -n 1)
     [ -n "$msi" ] ||
-        { echo "build-windows: no installer package was built (is wixl installed?)" >&2; exit 1; }
+        { echo "build-windows: no installer package was built (are wixl and msitools installed?)" >&2; exit 1; }
     cp "build-win$bits/app/win32/$msi" out/windows/
     echo "out/windows/$msi"
 done

@@ -8,8 +8,8 @@
 #                                     a virtual X server, xdotool and ImageMagick for the GUI tests
 #   scripts/install-deps.sh wayland   the compositors and tools of the Wayland tests: sway,
 #                                     swayidle, grim, wtype, weston, and Qt's Wayland platform
-#   scripts/install-deps.sh windows   the mingw-w64 cross compilers, wine64 and wixl (the MSI
-#                                     packages)
+#   scripts/install-deps.sh windows   the mingw-w64 cross compilers, wine64, wixl and msitools
+#                                     (the MSI packages)
 #   scripts/install-deps.sh linux32   32-bit x86 compilers and qemu-i386, to run the 32-bit build
 #   scripts/install-deps.sh arm64     clang's arm64 Linux libraries, lld and qemu-aarch64, to run the
 #                                     arm64 build (not g++-aarch64-linux-gnu: it conflicts with
@@ -29,7 +29,7 @@ declare -A groups=(
     [core]="build-essential cmake pkg-config libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev time locales"
     [checks]="clang libclang-rt-14-dev"
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev libwayland-dev wayland-protocols xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
-    [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl"
+    [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl msitools"
     [linux32]="g++-multilib qemu-user-static"
     [arm64]="clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user-static"
     [package]="dpkg-dev file lintian"

@@ -2,13 +2,14 @@
 # The 64-bit installer package under Wine, in a prefix of its own, on a virtual X server:
 # installs quietly into the 64-bit system folder, is listed as installed with its icon, the
 # installed Orvane.scr draws and saves its settings, a newer version replaces it,
-# SETASSAVER=1 makes it the user's screen saver, and uninstalling removes every file and
-# registry key that the package added.
-#   msi_test.sh ORVANE-VERSION-x64.msi ORVANE.WXS
+# SETASSAVER=1 makes it the user's screen saver, an upgrade without it leaves that choice alone,
+# uninstalling removes every file and registry key that the package added, and a screen saver
+# that the user chose after installing stays theirs through an uninstall.
+#   msi_test.sh ORVANE-VERSION-x64.msi
 set -u
 export LC_ALL=C # one order for sort and comm
 msi=$(realpath "$1")
-wxs=$(realpath "$2")
+pack=$(realpath "$(dirname "$0")/../../scripts/pack-msi.sh")
 source "$(dirname "$0")/../lib/window_checks.sh"
 begin_wine_test
 
@@ -86,9 +87,8 @@ build_package() {
     mkdir -p "$2"
     cp "$system64/Orvane.scr" "$2/Orvane.scr"
     cp "$icon_file" "$2/orvane.ico"
-    (cd "$2" && wixl -a x64 -D Arch=x64 -D Version="$1" \
-        -D ProductCode="$(cat /proc/sys/kernel/random/uuid | tr a-z A-Z)" -D Scr=Orvane.scr \
-        -D Icon=orvane.ico -o Orvane.msi "$wxs")
+    (cd "$2" && "$pack" x64 "$1" "$(tr a-z A-Z </proc/sys/kernel/random/uuid)" Orvane.scr \
+        orvane.ico Orvane.msi)
 }
 build_package "$newer_version" "$work/newer"
 "$wine" msiexec /i "$work/newer/Orvane.msi" /qn SETASSAVER=1
@@ -102,11 +102,30 @@ check "Orvane.scr is still in the 64-bit system folder" test -s "$system64/Orvan
 check "SETASSAVER=1 makes it the user's screen saver ($(desktop_value SCRNSAVE.EXE))" \
     test "$(desktop_value SCRNSAVE.EXE | tr 'A-Z' 'a-z')" = 'c:\windows\system32\orvane.scr'
 
-echo "-- msiexec /x /qn"
-code=$(grep -oE 'MsiExec.exe /X\{[0-9A-F-]+\}' "$work/listed" | head -n 1 | sed 's/.*\/X//')
-"$wine" msiexec /x "$code" /qn
-check "msiexec /x ends with exit code 0 ($?)" test $? = 0
+orvane_saver=$(desktop_value SCRNSAVE.EXE)
+
+echo "-- a newer version again, without SETASSAVER"
+# An upgrade without SETASSAVER=1 leaves the user's choice as it is, Orvane included.
+newest_version=$(echo "$newer_version" | awk -F. -v OFS=. '{ $NF = $NF + 1; print }')
+build_package "$newest_version" "$work/newest"
+"$wine" msiexec /i "$work/newest/Orvane.msi" /qn
+check "msiexec ends with exit code 0 ($?)" test $? = 0
 wineserver -w
+listed >"$work/listed"
+check "  version $newest_version" grep -qE "DisplayVersion +REG_SZ +$newest_version\$" "$work/listed"
+check "Orvane is still the user's screen saver ($(desktop_value SCRNSAVE.EXE))" \
+    test "$(desktop_value SCRNSAVE.EXE)" = "$orvane_saver"
+
+echo "-- msiexec /x /qn"
+# uninstall: removes the product that $work/listed lists.
+uninstall() {
+    local code
+    code=$(grep -oE 'MsiExec.exe /X\{[0-9A-F-]+\}' "$work/listed" | head -n 1 | sed 's/.*\/X//')
+    "$wine" msiexec /x "$code" /qn
+    check "msiexec /x ends with exit code 0 ($?)" test $? = 0
+    wineserver -w
+}
+uninstall
 # The settings file, and the value that names it, are the program's, written by the user's OK,
 # not the package's.
 [ -n "$saved" ] && rm -f "$saved"
@@ -116,12 +135,39 @@ files >"$work/files.after"
 registry >"$work/registry.after"
 check "every file that the package added is gone" diff "$work/files.before" "$work/files.after"
 # Windows Installer keeps its own empty folders of products, features and components once it
-# has installed anything; nothing else may stay.
+# has installed anything, and its record that the component which writes the choice of screen
+# saver is permanent (a component of the system's, all zeros, rather than of the product's, so
+# that uninstalling leaves a later choice alone); nothing else may stay.
+installer='^\[Software\\\\(Classes|Microsoft\\\\Windows\\\\CurrentVersion)\\\\Installer\\\\'
 comm -13 "$work/registry.before" "$work/registry.after" |
-    grep -vE '^\[Software\\\\(Classes|Microsoft\\\\Windows\\\\CurrentVersion)\\\\Installer\\\\(.*\\\\)?(Features|Products|Components|UpgradeCodes)\]$' >"$work/registry.added"
+    grep -vE "$installer"'(.*\\\\)?(Features|Products|Components|UpgradeCodes)\]$' |
+    grep -vE "$installer"'UserData\\\\S-1-5-18\\\\Components\\\\[0-9A-F]{32}\]( "0{32}")?$' \
+        >"$work/registry.added"
 check "every registry key and value that it added is gone" test ! -s "$work/registry.added"
 cat "$work/registry.added"
 check "  the user's screen saver too" test -z "$(desktop_value SCRNSAVE.EXE)"
 check "  and no settings file is left in the system folder" test ! -e "$system64/Orvane.ini"
+
+echo "-- SETASSAVER=1, then another screen saver chosen, an upgrade, and msiexec /x"
+# The user's later choice is theirs: uninstalling takes away only a choice that still names
+# Orvane.
+"$wine" msiexec /i "$work/newest/Orvane.msi" /qn SETASSAVER=1
+check "msiexec ends with exit code 0 ($?)" test $? = 0
+wineserver -w
+other_saver='C:\windows\system32\Other.scr'
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /d "$other_saver" /f >/dev/null
+wineserver -w
+last_version=$(echo "$newest_version" | awk -F. -v OFS=. '{ $NF = $NF + 1; print }')
+build_package "$last_version" "$work/last"
+"$wine" msiexec /i "$work/last/Orvane.msi" /qn
+check "an upgrade ends with exit code 0 ($?)" test $? = 0
+wineserver -w
+check "  and leaves the other screen saver the user's ($(desktop_value SCRNSAVE.EXE))" \
+    test "$(desktop_value SCRNSAVE.EXE)" = "$other_saver"
+listed >"$work/listed"
+uninstall
+check "Orvane.scr is gone" test ! -e "$system64/Orvane.scr"
+check "the other screen saver is still the user's ($(desktop_value SCRNSAVE.EXE))" \
+    test "$(desktop_value SCRNSAVE.EXE)" = "$other_saver"
 
 exit $((failures > 0))
