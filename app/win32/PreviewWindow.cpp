@@ -78,6 +78,8 @@ void PreviewWindow::setClientSize(int width, int height) {
 }
 
 LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto answer = answerShared(message, behaviour, report))
+        return *answer;
     switch (message) {
     case WM_CREATE:
         guarded(report, [this] { behaviour.FormCreate(); });
@@ -86,18 +88,9 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (!host)
             close();
         return 0;
-    case WM_DESTROY: // also when the host is destroyed, which takes its children with it
-        guarded(report, [this] { behaviour.FormDestroy(); });
-        PostQuitMessage(0);
-        return 0;
-    case WM_SIZE:
-        guarded(report, [this] { behaviour.FormResize(); });
-        return 0;
     case WM_SYSCOMMAND: // whatever the command: the host wants the preview gone
         guarded(report, [this] { behaviour.hostAsksToClose(); });
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_PAINT:
         paintPicture(handle, picture);
         // A host shown or restored again has the preview painted: draw again at once rather

@@ -3,23 +3,18 @@
 
 #include <string>
 
+#include "PictureWindow.h"
 #include "Win32Window.h"
 #include "app/TForm2.h"
-#include "platform/win32/Win32Image.h"
 
 // The preview on Windows: a child of the window whose handle the system gives, filling it. It
 // ends on any system command, and when its host goes away; it draws nothing while its host is
 // hidden or minimised.
-class PreviewWindow : private TForm2::View {
+class PreviewWindow : public PictureWindow, private TForm2::View {
 public:
     PreviewWindow(Platform& platform, std::string host, ErrorReporter report);
-    HWND window() const { return handle; }
 
     // For ownedWindowProcedure.
-    void attach(HWND window) {
-        handle = window;
-        picture.attach(window);
-    }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The frame-rate overlay in the lower-left corner.
     void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
@@ -38,8 +33,6 @@ private:
 
     Platform& systemPlatform;
     ErrorReporter report;
-    Win32Image picture;
     TForm2 behaviour;
-    HWND handle = nullptr;
     HWND host = nullptr;
 };

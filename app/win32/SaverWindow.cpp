@@ -64,6 +64,12 @@ void SaverWindow::coverVirtualScreen() {
 }
 
 LRESULT SaverWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY && displayNotification) {
+        UnregisterPowerSettingNotification(displayNotification);
+        displayNotification = nullptr;
+    }
+    if (const auto answer = answerShared(message, behaviour, report))
+        return *answer;
     switch (message) {
     case WM_CREATE:
         guarded(report, [this] { behaviour.FormCreate(); });
@@ -74,15 +80,6 @@ LRESULT SaverWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == PBT_POWERSETTINGCHANGE && lParam)
             displayStateChanged(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam));
         return TRUE;
-    case WM_DESTROY:
-        if (displayNotification)
-            UnregisterPowerSettingNotification(displayNotification);
-        guarded(report, [this] { behaviour.FormDestroy(); });
-        PostQuitMessage(0);
-        return 0;
-    case WM_SIZE:
-        guarded(report, [this] { behaviour.FormResize(); });
-        return 0;
     case WM_DISPLAYCHANGE: // monitors came, went or changed: cover them all again
         coverVirtualScreen();
         return 0;
@@ -110,8 +107,6 @@ LRESULT SaverWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR:
         SetCursor(nullptr); // no pointer over the saver
         return TRUE;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_PAINT:
         paintPicture(handle, picture);
         return 0;

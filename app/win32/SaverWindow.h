@@ -1,27 +1,22 @@
 #pragma once
 #include <windows.h>
 
+#include "PictureWindow.h"
 #include "Win32Window.h"
 #include "app/TForm1.h"
-#include "platform/win32/Win32Image.h"
 
 // The saver on Windows: one borderless, black, topmost window over the whole virtual screen,
 // every monitor of it (whose origin may be left of or above the primary one), with no pointer.
 // It draws nothing while the system reports the display turned off.
-class SaverWindow : private TForm1::View {
+class SaverWindow : public PictureWindow, private TForm1::View {
 public:
     // Makes no window when another saver already runs in this session (window() is null).
     SaverWindow(Platform& platform, ErrorReporter report);
     ~SaverWindow() override;
     SaverWindow(const SaverWindow&) = delete;
     SaverWindow& operator=(const SaverWindow&) = delete;
-    HWND window() const { return handle; }
 
     // For ownedWindowProcedure.
-    void attach(HWND window) {
-        handle = window;
-        picture.attach(window);
-    }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The frame-rate overlay in the lower-left corner.
     void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
@@ -38,9 +33,7 @@ private:
 
     Platform& systemPlatform;
     ErrorReporter report;
-    Win32Image picture;
     TForm1 behaviour{*this};
-    HWND handle = nullptr;
     HPOWERNOTIFY displayNotification = nullptr;
     HANDLE running = nullptr; // held while this saver runs, so that no second one starts
 };

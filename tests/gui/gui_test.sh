@@ -13,30 +13,8 @@ pids+=($xvfb)
 cp "$orvane" "$work/orvane"
 orvane=$work/orvane
 echo "-- saver"
-for ending in "key a" "key shift" "click 1" "moves"; do
-    program_log=$work/saver.log
-    "$orvane" /s >"$program_log" 2>&1 &
-    saver=$!
-    # Input is sent once the first frame shows: before that the window may not hold the grab.
-    share=$(wait_for_lit 0.05 20)
-    [ "$ending" = "key a" ] && check "/s shows lit moons (lit share $share)" more_than "$share" 0.05
-    sleep 0.5
-    if [ "$ending" = moves ]; then
-        # Spaced out, since a busy toolkit merges the moves that queue up into one event.
-        for i in $(seq 11); do xdotool mousemove $((100 + 7 * i)) 200; sleep 0.2; done
-        sleep 0.3
-        check "eleven mouse moves leave it running" kill -0 "$saver"
-        for i in $(seq 12 30); do
-            kill -0 "$saver" 2>/dev/null || break
-            xdotool mousemove $((100 + 7 * i)) 200
-            sleep 0.2
-        done
-    else
-        xdotool $ending
-    fi
-    wait_for_exit "$saver" 10
-    check "/s ends on $ending with exit code 0 (got $exit_status)" test "$exit_status" = 0
-done
+endings=("key a" "key shift" "click 1" "moves")
+check_saver_endings /s 0.05 20 "$orvane" /s
 
 echo "-- preview"
 "$host" 320 240 >"$work/host.id" &

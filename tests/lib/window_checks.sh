@@ -105,6 +105,41 @@ wait_for_lit() {
     echo "$share"
 }
 
+# check_saver_endings LABEL THRESHOLD SECONDS COMMAND...: starts the saver (COMMAND, in the
+# background) once for each way of ending it listed in the array $endings: "key K", "click B",
+# or "moves" (eleven moves that must leave it running, then more until it ends); each must end it
+# with exit status 0. Input is sent once the first frame shows (a lit share above THRESHOLD
+# within SECONDS): before that the window may not be there, or may not hold the grab yet.
+check_saver_endings() {
+    local label=$1 threshold=$2 seconds=$3 saver share ending i
+    shift 3
+    for ending in "${endings[@]}"; do
+        program_log=$work/saver.log
+        "$@" >"$program_log" 2>&1 &
+        saver=$!
+        share=$(wait_for_lit "$threshold" "$seconds")
+        [ "$ending" = "${endings[0]}" ] &&
+            check "$label shows lit moons (lit share $share)" more_than "$share" "$threshold"
+        sleep 0.5
+        if [ "$ending" = moves ]; then
+            # Spaced out, since a busy toolkit merges the moves that queue up into one event.
+            for i in $(seq 11); do xdotool mousemove $((100 + 8 * i)) 250; sleep 0.25; done
+            sleep 0.5
+            check "eleven mouse moves leave it running" kill -0 "$saver"
+            for i in $(seq 12 30); do
+                kill -0 "$saver" 2>/dev/null || break
+                xdotool mousemove $((100 + 8 * i)) 250
+                sleep 0.25
+            done
+        else
+            # shellcheck disable=SC2086
+            xdotool $ending
+        fi
+        wait_for_exit "$saver" 15
+        check "$label ends on $ending with exit code 0 (got $exit_status)" test "$exit_status" = 0
+    done
+}
+
 # begin_window_test: a scratch folder $work, removed on exit together with every process listed
 # in $pids; and per-user folders of the test's own inside it, so that nothing of the machine's
 # user is read or written.

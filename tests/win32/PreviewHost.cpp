@@ -1,5 +1,6 @@
 // A stand-in for the system's screen-saver settings: a window whose handle it prints, for the
-// preview to draw in. After four seconds it prints what child window it has, where and how big,
+// preview to draw in. After four seconds (or once a child window comes, up to 20 s) it prints
+// what child window it has, where and how big,
 // and its own client area's size; then, if asked, it sends the preview a system command, or
 // destroys itself, or hides (or minimises) itself and shows itself again five seconds later,
 // saying "hidden" and "shown", or takes the foreground ("foreground"), or resizes its client area
@@ -16,6 +17,7 @@
 
 namespace {
 const char* action = "";
+DWORD startTicks = 0;
 
 void describeChild(HWND window) {
     HWND child = FindWindowExW(window, nullptr, nullptr, nullptr);
@@ -61,7 +63,15 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         ++resizes;
         return 0;
     }
+    // A preview that starts slowly (a busy machine starts Wine's processes in seconds) is waited
+    // for, up to 20 s, before its window is described or closed.
+    const bool waitForChild = !FindWindowExW(window, nullptr, nullptr, nullptr) &&
+                              GetTickCount() - startTicks < 20000;
     if (message == WM_TIMER && wParam == 2) {
+        if (waitForChild) {
+            SetTimer(window, 2, 250, nullptr);
+            return 0;
+        }
         KillTimer(window, 2);
         describeChild(window);
         return 0;
@@ -74,6 +84,12 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     if (message == WM_TIMER) {
+        const bool needsChild =
+            std::strcmp(action, "syscommand") == 0 || std::strcmp(action, "destroy") == 0;
+        if (needsChild && waitForChild) {
+            SetTimer(window, 1, 250, nullptr);
+            return 0;
+        }
         KillTimer(window, 1);
         if (std::strcmp(action, "syscommand") == 0) {
             if (HWND preview = FindWindowExW(window, nullptr, nullptr, nullptr))
@@ -108,6 +124,7 @@ int main(int argc, char** argv) {
     const int height = argc > 2 ? std::atoi(argv[2]) : 240;
     action = argc > 3 ? argv[3] : "";
     const UINT after = argc > 4 ? static_cast<UINT>(std::atoi(argv[4])) : 3000;
+    startTicks = GetTickCount();
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);

@@ -20,29 +20,8 @@ keys_to() {
 settings_bytes() { od -An -tx1 "$1" 2>/dev/null | tr -d ' \n'; }
 
 echo "-- saver"
-for ending in "key a" "click 1" "moves"; do
-    program_log=$work/scr.log
-    "$wine" "$scr" /S >"$program_log" 2>&1 &
-    saver=$!
-    # Input is sent once the first frame shows: before that the window may not be there.
-    share=$(wait_for_lit 0.01 30)
-    [ "$ending" = "key a" ] && check "/S (any case) shows lit moons (lit share $share)" more_than "$share" 0.01
-    sleep 0.5
-    if [ "$ending" = moves ]; then
-        for i in $(seq 11); do xdotool mousemove $((100 + 9 * i)) 300; sleep 0.25; done
-        sleep 0.5
-        check "eleven mouse moves leave it running" kill -0 "$saver"
-        for i in $(seq 12 30); do
-            kill -0 "$saver" 2>/dev/null || break
-            xdotool mousemove $((100 + 9 * i)) 300
-            sleep 0.25
-        done
-    else
-        xdotool $ending
-    fi
-    wait_for_exit "$saver" 15
-    check "/s ends on $ending with exit code 0 (got $exit_status)" test "$exit_status" = 0
-done
+endings=("key a" "click 1" "moves")
+check_saver_endings "/S (any case)" 0.01 30 "$wine" "$scr" /S
 
 echo "-- mode selection"
 for arguments in "/sx" "/c:1234" "/c" "x /s"; do

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/BandWorkers.h"
+
+TEST(BandWorkers, EveryBandOnceAPassOnItsOwnThreadAndAFailingBandEndsOnlyItself) {
+    BandWorkers workers(3);
+    ASSERT_EQ(workers.count(), 3);
+    std::thread::id threadOf[3];
+    for (int pass = 0; pass < 200; ++pass) {
+        std::atomic<int> runs[3] = {};
+        workers.run(0, 10, [&](const BandWorkers::Band& b) {
+            const int band = b.index;
+            const int rows[3][2] = {{0, 3}, {3, 6}, {6, 10}};
+            if (b.from != rows[band][0] || b.to != rows[band][1])
+                runs[band] += 1000; // the rows split otherwise than in order, without gaps
+            ++runs[band];
+            if (pass == 0)
+                threadOf[band] = std::this_thread::get_id();
+            else if (threadOf[band] != std::this_thread::get_id())
+                runs[band] += 100; // a band moved to another worker
+            if (pass % 3 == 1 && band == 1)
+                throw std::runtime_error("a failing band");
+        });
+        for (int band = 0; band < 3; ++band) {
+            ASSERT_EQ(runs[band], 1) << "pass " << pass << ", band " << band;
+        }
+    }
+    EXPECT_NE(threadOf[0], threadOf[1]);
+    EXPECT_NE(threadOf[1], threadOf[2]);
+    EXPECT_NE(threadOf[0], std::this_thread::get_id());
+}
+
+TEST(BandWorkers, BandsCoverEveryRowOnceInOrder) {
+    struct Case {
+        int first, end, workers;
+        std::vector<std::pair<int, int>> bands;
+    };
+    const Case cases[] = {
+        {0, 10, 4, {{0, 2}, {2, 5}, {5, 7}, {7, 10}}},
+        {0, 2, 4, {{0, 0}, {0, 1}, {1, 1}, {1, 2}}},
+        {1, 599, 4, {{1, 150}, {150, 300}, {300, 449}, {449, 599}}}, // a 600-row interior
+    };
+    for (const auto& c : cases) {
+        BandWorkers workers(c.workers);
+        for (int i = 0; i < c.workers; ++i) {
+            const auto band = workers.band(i, c.first, c.end);
+            EXPECT_EQ(std::make_pair(band.from, band.to), c.bands[i])
+                << c.first << " to " << c.end << ", band " << i;
+        }
+    }
+}
+
+TEST(BandWorkers, MadeAndDroppedAtOnceOrAfterAPass) {
+    // Workers that have not yet begun when their team ends must end cleanly all the same.
+    for (int k = 0; k < 200; ++k) {
+        BandWorkers workers(1 + k % 4);
+        if (k % 2)
+            workers.run(0, 5, [](const BandWorkers::Band&) {});
+    }
+    EXPECT_EQ(BandWorkers(0).count(), 1) << "at least one worker";
+}
