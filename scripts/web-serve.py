@@ -35,7 +35,13 @@ def main():
     parser.add_argument('--quiet', action='store_true', help='no line for each request')
     options = parser.parse_args()
     handler = functools.partial(IsolatedHandler, directory=options.directory)
-    server = http.server.ThreadingHTTPServer((options.bind, options.port), handler)
+    try:
+        server = http.server.ThreadingHTTPServer((options.bind, options.port), handler)
+    except (OSError, OverflowError) as error:  # a port in use or out of range, a bad address
+        reason = error.strerror if isinstance(error, OSError) and error.strerror else error
+        print(f'web-serve: cannot serve on {options.bind} port {options.port}: {reason}',
+              file=sys.stderr)
+        return 1
     server.verbose = not options.quiet
     host, port = server.server_address[:2]
     print(f'Orvane: http://{host}:{port}/ (Ctrl+C ends the server)', flush=True)

@@ -15,8 +15,9 @@ TEST(PictureBounds, SizesWithinTheBoundsStayAndLargerOnesShrinkToThem) {
         {8192, 8192, 8192, 8192},     // the largest square
         {8193, 8192, 8192, 8191},     // one column over: both shrink a little
         {30000, 30000, 8192, 8192},   // a host window resized without limit
-        {40000, 10, 16000, 10},       // only the side is over
-        {100000, 5000, 14654, 4579},  // the side, then the area
+        {40000, 10, 16000, 4},        // only the side is over: the shape stays
+        {100000, 5000, 16000, 800},   // the side, then the area
+        {19200, 10800, 10922, 6144},  // a 960x540 page at a device pixel ratio of 20: still 16:9
         {-5, 300, 0, 300},
     };
     for (const Case& c : cases) {

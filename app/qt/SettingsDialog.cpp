@@ -42,7 +42,8 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
     bitBtn1->setDefault(true);
     bitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
     bitBtn2->setGeometry(256, 359, 89, 26);
-    bitBtn2->setAutoDefault(false);
+    // Enter presses OK, unless another button has the focus: Enter on Cancel cancels.
+    bitBtn2->setAutoDefault(true);
 
     QFrame* panel2 = sunkenPanel(this, {8, 8, 337, 233});
     image1 = new QtImage(panel2);

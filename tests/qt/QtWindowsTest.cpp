@@ -178,6 +178,10 @@ TEST_F(SettingsDialogQt, KeysFromTheStart) {
         {{Qt::Key_Tab, Qt::AltModifier | Qt::Key_N, Qt::Key_Left, Qt::Key_Return},
          "63 00 00 00 01"},
         {{Qt::Key_Right, Qt::Key_Escape}, ""},
+        // A button with the focus is the one Enter presses: Cancel saves nothing.
+        {{Qt::Key_Right, Qt::ShiftModifier | Qt::Key_Tab, Qt::Key_Return}, ""},
+        {{Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, ""},
+        {{Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "65 00 00 00 01"},
     };
     for (const auto& keys : cases) {
         std::filesystem::remove(settingsFile());
