@@ -57,8 +57,11 @@ debian_package() {
 }
 step "The Debian package: built, installed with apt, run under XScreenSaver, removed" debian_package
 
-step "AddressSanitizer and UndefinedBehaviorSanitizer" \
+address_sanitizer() {
+    export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp"
     build_and_test build-asan -DORVANE_SANITIZE=address,undefined
+}
+step "AddressSanitizer and UndefinedBehaviorSanitizer" address_sanitizer
 
 thread_sanitizer() {
     export TSAN_OPTIONS="halt_on_error=1 suppressions=$(pwd)/tests/tsan.supp"
