@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ImageControl.h"
+#include "platform/SizedImageControl.h"
 
 struct wl_buffer;
 struct wl_shm;
@@ -13,25 +13,15 @@ struct wl_shm;
 // and the next frame draws into the other one, once the compositor has let go of it.
 //
 // Words 0x00RRGGBB in the machine's byte order are what WL_SHM_FORMAT_XRGB8888 holds.
-class ShmImage : public ImageControl {
+class ShmImage : public SizedImageControl {
 public:
-    explicit ShmImage(wl_shm* shm) : shm(shm) {}
+    explicit ShmImage(wl_shm* shm) : SizedImageControl(0, 0), shm(shm) {}
     ~ShmImage() override;
     ShmImage(const ShmImage&) = delete;
     ShmImage& operator=(const ShmImage&) = delete;
 
-    // The output's size in its own pixels; the picture follows at the next layout.
-    void resize(int width, int height) {
-        controlWidth = width;
-        controlHeight = height;
-    }
-
-    int width() const override { return controlWidth; }
-    int height() const override { return controlHeight; }
     // New, black buffers of this size (the system hands out fresh shared memory zeroed).
     void setPictureSize(int width, int height) override;
-    int pictureWidth() const override { return widthOfPicture; }
-    int pictureHeight() const override { return heightOfPicture; }
     // Rows of the buffer that the next frame goes into; they stay fixed until present().
     std::uint32_t* scanLine(int row) override {
         return buffers[back].pixels + static_cast<std::size_t>(row) * widthOfPicture;
@@ -57,8 +47,4 @@ private:
     int back = 0;
     void* memory = nullptr;
     std::size_t bytes = 0;
-    int widthOfPicture = 0;
-    int heightOfPicture = 0;
-    int controlWidth = 0;
-    int controlHeight = 0;
 };
