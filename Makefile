@@ -31,6 +31,7 @@ test:
 bench: build
 	build/bench/orvane_bench
 	bench/saver_cpu.sh build/orvane 1920x1080 10
+	bench/saver_cpu.sh build/orvane 3840x2160 10 250
 	scripts/install-deps.sh wayland
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10
 
