@@ -1,4 +1,8 @@
 #pragma once
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -31,6 +35,21 @@ public:
           all("LC_ALL", "fr_FR.ISO-8859-1") {}
 
     const bool made;
+
+    // Whether this program can read the locale and convert from Latin-1: a static build (the
+    // suites that run under qemu) cannot load the system's converters, and then cannot.
+    static bool usable() {
+        locale_t user = newlocale(LC_CTYPE_MASK, "", locale_t{});
+        if (!user)
+            return false;
+        const std::string encoding = nl_langinfo_l(CODESET, user);
+        freelocale(user);
+        iconv_t converter = iconv_open("UTF-8", "ISO-8859-1");
+        if (converter == reinterpret_cast<iconv_t>(-1))
+            return false;
+        iconv_close(converter);
+        return encoding == "ISO-8859-1";
+    }
 
 private:
     static bool compile(const std::filesystem::path& folder) {

@@ -14,6 +14,8 @@ TEST(PathTextTest, Latin1NamesReadInALatin1Locale) {
     TemporaryFolder folder;
     Latin1Locale latin1(folder.path);
     ASSERT_TRUE(latin1.made) << "localedef could not make fr_FR.ISO-8859-1 (package \"locales\")";
+    if (!Latin1Locale::usable())
+        GTEST_SKIP() << "this build cannot read the locale or convert from Latin-1 (a static build)";
     const struct {
         std::string bytes, text;
     } cases[] = {
@@ -44,6 +46,8 @@ TEST(PathTextTest, FailedSaveNamesTheFolderAsText) {
     TemporaryFolder folder;
     Latin1Locale latin1(folder.path);
     ASSERT_TRUE(latin1.made) << "localedef could not make fr_FR.ISO-8859-1 (package \"locales\")";
+    if (!Latin1Locale::usable())
+        GTEST_SKIP() << "this build cannot read the locale or convert from Latin-1 (a static build)";
     const std::string missing = folder.file("lat\xEEn n\xE9") + "/Orvane.ini";
     const std::array<std::uint8_t, 5> bytes{100, 0, 0, 0, 1};
     try {

@@ -12,9 +12,15 @@ cd "$(dirname "$0")/../.."
 screenshot=${1:-}
 work=$(mktemp -d)
 server=""
+# The test's own exit status stands: a server stopped here ends with SIGTERM's, which is no failure.
 cleanup() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    local status=$?
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
     rm -rf "$work"
+    exit "$status"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -88,4 +94,5 @@ in_page "$url" "$work/plain.png" \
     "!document.getElementById('message').hidden && document.getElementById('message').textContent" \
     30 "no message on a page that is not cross-origin isolated"
 grep -q 'Cross-Origin-Embedder-Policy' "$work/page.txt" || fail "the message does not name the headers"
+stop_server
 echo "PASS"
