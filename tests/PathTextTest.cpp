@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "Latin1Locale.h"
@@ -10,12 +11,21 @@
 #include "platform/PathText.h"
 #include "platform/StandardFiles.h"
 
-TEST(PathTextTest, Latin1NamesReadInALatin1Locale) {
+// A test in a Latin-1 locale of its own, compiled into its scratch folder.
+class InALatin1Locale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        latin1.emplace(folder.path);
+        ASSERT_TRUE(latin1->made) << "localedef could not make fr_FR.ISO-8859-1 (package \"locales\")";
+        if (!Latin1Locale::usable())
+            GTEST_SKIP() << "this build cannot read the locale or convert from Latin-1 (a static build)";
+    }
+
     TemporaryFolder folder;
-    Latin1Locale latin1(folder.path);
-    ASSERT_TRUE(latin1.made) << "localedef could not make fr_FR.ISO-8859-1 (package \"locales\")";
-    if (!Latin1Locale::usable())
-        GTEST_SKIP() << "this build cannot read the locale or convert from Latin-1 (a static build)";
+    std::optional<Latin1Locale> latin1;
+};
+
+TEST_F(InALatin1Locale, PathNamesReadAsLatin1) {
     const struct {
         std::string bytes, text;
     } cases[] = {
@@ -42,12 +52,7 @@ TEST(PathTextTest, Utf8NamesReadInAUtf8Locale) {
 }
 
 // What the error box is given when a save fails in a Latin-1 home folder.
-TEST(PathTextTest, FailedSaveNamesTheFolderAsText) {
-    TemporaryFolder folder;
-    Latin1Locale latin1(folder.path);
-    ASSERT_TRUE(latin1.made) << "localedef could not make fr_FR.ISO-8859-1 (package \"locales\")";
-    if (!Latin1Locale::usable())
-        GTEST_SKIP() << "this build cannot read the locale or convert from Latin-1 (a static build)";
+TEST_F(InALatin1Locale, FailedSaveNamesTheFolderAsText) {
     const std::string missing = folder.file("lat\xEEn n\xE9") + "/Orvane.ini";
     const std::array<std::uint8_t, 5> bytes{100, 0, 0, 0, 1};
     try {
