@@ -28,7 +28,7 @@ set -euo pipefail
 declare -A groups=(
     [core]="build-essential cmake pkg-config libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev time locales"
     [checks]="clang libclang-rt-14-dev"
-    [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libgl-dev libwayland-dev wayland-protocols xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
+    [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libxcb-shm0-dev libgl-dev libwayland-dev wayland-protocols xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl msitools"
     [linux32]="g++-multilib qemu-user-static"
     [arm64]="clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user-static"

@@ -54,7 +54,9 @@ void SaverWindow::coverAllScreens() {
         root = QSize(qCeil(size->first / devicePixelRatioF()),
                      qCeil(size->second / devicePixelRatioF()));
     const QRect desktop = desktopArea(screens, root);
-    if (!desktop.isEmpty() && desktop != geometry())
+    // Set even when geometry() already says so: before a window is first shown that is only
+    // Qt's default of 640x480, and a window never sized shrinks to its least size when shown.
+    if (!desktop.isEmpty())
         setGeometry(desktop);
 }
 

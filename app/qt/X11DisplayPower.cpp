@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "X11Host.h"
+#include "platform/qt/X11Connection.h"
 
 bool X11DisplayPower::displayOn() {
-    xcb_connection_t* c = x11Host::connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c)
         return true;
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_dpms_id);

@@ -1,6 +1,7 @@
 #include "X11Host.h"
 
-#include <QGuiApplication>
+#include "platform/qt/X11Connection.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -24,13 +25,8 @@ int screenDepth(xcb_connection_t* c, int screenNumber) {
 }
 } // namespace
 
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 std::optional<std::pair<int, int>> windowSize(unsigned long window) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c || window == 0 || window > 0xFFFFFFFFul)
         return std::nullopt;
     xcb_generic_error_t* error = nullptr;
@@ -83,7 +79,7 @@ void DisplayCheck::release() {
 }
 
 bool windowCanShow(unsigned long window) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c || window == 0 || window > 0xFFFFFFFFul)
         return false;
     xcb_generic_error_t* error = nullptr;
@@ -96,7 +92,7 @@ bool windowCanShow(unsigned long window) {
 }
 
 unsigned long rootWindow() {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c)
         return 0;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;

@@ -9,9 +9,6 @@ struct xcb_connection_t;
 // display (another Qt platform) every window is missing.
 namespace x11Host {
 
-// The program's connection to the X server; null on another Qt platform.
-xcb_connection_t* connection();
-
 // The size of the window, or nothing when no such window exists.
 std::optional<std::pair<int, int>> windowSize(unsigned long window);
 

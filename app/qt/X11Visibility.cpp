@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "X11Host.h"
+#include "platform/qt/X11Connection.h"
 
 X11Visibility::X11Visibility(QWidget& window, FrameClock& frameClock,
                              std::function<void()> alsoCheck)
-    : widget(window), clock(frameClock), connected(x11Host::connection() != nullptr) {
+    : widget(window), clock(frameClock), connected(qtX11Connection() != nullptr) {
     if (!connected)
         return;
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -30,7 +30,7 @@ X11Visibility::~X11Visibility() {
 }
 
 void X11Visibility::watch() {
-    xcb_connection_t* c = x11Host::connection();
+    xcb_connection_t* c = qtX11Connection();
     const auto window = static_cast<xcb_window_t>(widget.internalWinId());
     if (!c || !window || window == watched)
         return;
@@ -49,7 +49,7 @@ void X11Visibility::watch() {
 
 void X11Visibility::checkVisibility() {
     watch();
-    xcb_connection_t* c = x11Host::connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c || !watched)
         return;
     xcb_get_window_attributes_reply_t* attributes =

@@ -5,11 +5,39 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "X11Connection.h"
+#include "X11SharedPicture.h"
+
+namespace {
+// Said once for the whole program, not for each window or resize.
+void sayFramesAreCopied() {
+    static bool said = false;
+    if (!said)
+        std::fprintf(stderr, "orvane: the X server shares no memory with this program (MIT-SHM); "
+                             "each frame is copied to it\n");
+    said = true;
+}
+} // namespace
 
 QtImage::QtImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent); // the picture covers every pixel
     setAttribute(Qt::WA_NoSystemBackground);
+    if (xcb_connection_t* x11 = qtX11Connection()) {
+        // Painted by the server from the shared picture, past the toolkit's backing store: the
+        // window must be the widget's own, which painting on screen gives it.
+        paintsOnScreen = X11SharedPicture::serverTakes(x11);
+        if (paintsOnScreen) {
+            setAttribute(Qt::WA_NativeWindow);
+            setAttribute(Qt::WA_PaintOnScreen);
+        }
+        else
+            sayFramesAreCopied();
+    }
 }
+
+QtImage::~QtImage() = default;
 
 int QtImage::width() const {
     return static_cast<int>(std::lround(QWidget::width() * devicePixelRatioF()));
@@ -22,21 +50,59 @@ int QtImage::height() const {
 void QtImage::setPictureSize(int width, int height) {
     widthOfPicture = width;
     heightOfPicture = height;
-    resizeToBlack(pixels, width, height);
+    shared.reset();
+    if (paintsOnScreen) {
+        shared = X11SharedPicture::create(qtX11Connection(), width, height);
+        if (!shared && width > 0 && height > 0)
+            copyFromNowOn();
+    }
+    if (shared) {
+        rows = shared->pixels(); // fresh and black
+        resizeToBlack(pixels, 0, 0);
+    } else {
+        resizeToBlack(pixels, width, height);
+        rows = pixels.data();
+    }
+}
+
+void QtImage::copyFromNowOn() {
+    paintsOnScreen = false;
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    sayFramesAreCopied();
+    update();
 }
 
 QImage QtImage::picture() {
     // Words 0x00RRGGBB are what Format_RGB32 holds; its unused top byte is ignored.
-    QImage image(reinterpret_cast<uchar*>(pixels.data()), widthOfPicture, heightOfPicture,
+    QImage image(reinterpret_cast<uchar*>(rows), widthOfPicture, heightOfPicture,
                  widthOfPicture * 4, QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatioF());
     return image;
 }
 
-// The picture is copied once, straight into the window's backing store; only what it does not
-// cover (for a moment after a resize, before the next layout) is filled black. A fill of the
-// whole window first would write every pixel twice in each frame.
+QPaintEngine* QtImage::paintEngine() const {
+    return sharesPicture() ? nullptr : QWidget::paintEngine();
+}
+
+// Shared: the server reads each rectangle to repaint from the picture. Copied: the picture is
+// copied once, straight into the window's backing store; only what it does not cover (for a
+// moment after a resize, before the next layout) is filled black. A fill of the whole window
+// first would write every pixel twice in each frame.
 void QtImage::paintEvent(QPaintEvent* event) {
+    if (sharesPicture()) {
+        const qreal ratio = devicePixelRatioF();
+        const auto window = static_cast<std::uint32_t>(winId());
+        for (const QRect& part : event->region()) {
+            const QRect pixels = QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio,
+                                        part.height() * ratio)
+                                     .toAlignedRect();
+            if (!shared->show(window, pixels.x(), pixels.y(), pixels.width(), pixels.height())) {
+                copyFromNowOn(); // a window the server cannot show the words in
+                return;
+            }
+        }
+        return;
+    }
     QPainter painter(this);
     const QImage image = picture();
     const QRect covered(QPoint(0, 0), image.deviceIndependentSize().toSize());

@@ -1,0 +1,8 @@
+#include "X11Connection.h"
+
+#include <QGuiApplication>
+
+xcb_connection_t* qtX11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
