@@ -15,6 +15,35 @@ orvane=$work/orvane
 echo "-- saver"
 endings=("key a" "key shift" "click 1" "moves")
 check_saver_endings /s 0.05 20 "$orvane" /s
+copied_line="shares no memory with this program (MIT-SHM)"
+check "  its frames reach the screen through shared memory: nothing says they are copied" \
+    test "$(grep -c "$copied_line" "$work/saver.log")" = 0
+
+echo "-- a server without shared memory"
+# As across a network: frames are copied to the server, which the saver says once. The screen
+# is 640x480, which is also the size Qt gives a window that it has not shown yet; the saver must
+# cover it all the same.
+shared_display=$DISPLAY
+start_xvfb 640x480x24 -extension MIT-SHM
+pids+=($xvfb)
+program_log=$work/copied.log
+"$orvane" /s >"$program_log" 2>&1 &
+saver=$!
+pids+=($saver)
+share=$(wait_for_lit 0.02 10 320x240+320+240)
+check "/s draws lit moons out to the far corner (lit share $share of the lower right quarter)" \
+    more_than "$share" 0.02
+convert "$work/shot.png" -crop 320x240+320+240 "$work/before.png"
+sleep 0.5
+lit_share >/dev/null
+convert "$work/shot.png" -crop 320x240+320+240 "$work/after.png"
+differing=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
+check "  frame after frame ($differing pixels changed in half a second)" more_than "$differing" 0
+check "  and says once that it copies them" test "$(grep -c "$copied_line" "$program_log")" = 1
+kill -TERM "$saver"
+wait_for_exit "$saver" 5
+check "  and ends on SIGTERM (exit $exit_status)" test "$exit_status" = 0
+export DISPLAY=$shared_display
 
 echo "-- preview"
 "$host" 320 240 >"$work/host.id" &
