@@ -8,7 +8,7 @@ set -u
 orvane_build=$1
 size=${2:-1920x1080}
 seconds=${3:-10}
-target=4 # per cent of the machine at 1920x1080: the X11 saver's
+target=2.5 # per cent of the machine at 1920x1080: the X11 saver's
 line="saver at 25 frames a second on a $size Wayland output (orvane -wayland on a headless sway, ${seconds} s)"
 if [ ! -x "$orvane_build" ] || ! command -v sway >/dev/null; then
     echo "$line: not measured (needs $orvane_build and sway)"

@@ -11,12 +11,11 @@
 #include "X11SharedPicture.h"
 
 namespace {
-// Said once for the whole program, not for each window or resize.
-void sayFramesAreCopied() {
+// Said once for the whole program, not for each window or resize, with the reason.
+void sayFramesAreCopied(const char* reason) {
     static bool said = false;
     if (!said)
-        std::fprintf(stderr, "orvane: the X server shares no memory with this program (MIT-SHM); "
-                             "each frame is copied to it\n");
+        std::fprintf(stderr, "orvane: frames are copied, not shared with the X server: %s\n", reason);
     said = true;
 }
 } // namespace
@@ -27,13 +26,14 @@ QtImage::QtImage(QWidget* parent) : QWidget(parent) {
     if (xcb_connection_t* x11 = qtX11Connection()) {
         // Painted by the server from the shared picture, past the toolkit's backing store: the
         // window must be the widget's own, which painting on screen gives it.
-        paintsOnScreen = X11SharedPicture::serverTakes(x11);
+        const char* refusal = X11SharedPicture::refusal(x11);
+        paintsOnScreen = refusal == nullptr;
         if (paintsOnScreen) {
             setAttribute(Qt::WA_NativeWindow);
             setAttribute(Qt::WA_PaintOnScreen);
+        } else {
+            sayFramesAreCopied(refusal);
         }
-        else
-            sayFramesAreCopied();
     }
 }
 
@@ -54,7 +54,7 @@ void QtImage::setPictureSize(int width, int height) {
     if (paintsOnScreen) {
         shared = X11SharedPicture::create(qtX11Connection(), width, height);
         if (!shared && width > 0 && height > 0)
-            copyFromNowOn();
+            copyFromNowOn("it could not attach this program's shared memory (MIT-SHM)");
     }
     if (shared) {
         rows = shared->pixels(); // fresh and black
@@ -65,10 +65,10 @@ void QtImage::setPictureSize(int width, int height) {
     }
 }
 
-void QtImage::copyFromNowOn() {
+void QtImage::copyFromNowOn(const char* reason) {
     paintsOnScreen = false;
     setAttribute(Qt::WA_PaintOnScreen, false);
-    sayFramesAreCopied();
+    sayFramesAreCopied(reason);
     update();
 }
 
@@ -97,7 +97,7 @@ void QtImage::paintEvent(QPaintEvent* event) {
                                         part.height() * ratio)
                                      .toAlignedRect();
             if (!shared->show(window, pixels.x(), pixels.y(), pixels.width(), pixels.height())) {
-                copyFromNowOn(); // a window the server cannot show the words in
+                copyFromNowOn("the window is not a 24-bit one");
                 return;
             }
         }

@@ -43,8 +43,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // From now on, frames are copied into the toolkit's window.
-    void copyFromNowOn();
+    // From now on, frames are copied into the toolkit's window; the log says why, once.
+    void copyFromNowOn(const char* reason);
 
     PixelBuffer<std::uint32_t> pixels;           // the picture, unless it is shared
     std::unique_ptr<X11SharedPicture> shared;    // the picture, when it is shared

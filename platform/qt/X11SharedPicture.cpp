@@ -37,13 +37,19 @@ bool serverShares(xcb_connection_t* c) {
 }
 } // namespace
 
-bool X11SharedPicture::serverTakes(xcb_connection_t* connection) {
-    return connection && wordsAreNative(connection) && serverShares(connection);
+const char* X11SharedPicture::refusal(xcb_connection_t* connection) {
+    if (!connection)
+        return "there is no X server";
+    if (!serverShares(connection))
+        return "the X server shares no memory with this program (MIT-SHM)";
+    if (!wordsAreNative(connection))
+        return "the X server keeps pictures in another pixel format than 24-bit words";
+    return nullptr;
 }
 
 std::unique_ptr<X11SharedPicture> X11SharedPicture::create(xcb_connection_t* connection,
                                                            int width, int height) {
-    if (width <= 0 || height <= 0 || !serverTakes(connection))
+    if (width <= 0 || height <= 0 || refusal(connection))
         return nullptr;
     std::unique_ptr<X11SharedPicture> picture(new X11SharedPicture(connection, width, height));
     return picture->memory ? std::move(picture) : nullptr;

@@ -13,8 +13,8 @@ struct xcb_connection_t;
 class X11SharedPicture {
 public:
     // A black picture of this size shared with the server of `connection`, or null where the
-    // server offers no shared memory (a display across the network, an extension turned off) or
-    // the system has none to give. Nothing is printed: the caller says what it does instead.
+    // server cannot take one (see refusal) or the memory could not be shared. Nothing is
+    // printed: the caller says what it does instead.
     static std::unique_ptr<X11SharedPicture> create(xcb_connection_t* connection, int width,
                                                     int height);
     ~X11SharedPicture();
@@ -23,9 +23,10 @@ public:
 
     std::uint32_t* pixels() const { return memory; }
 
-    // Whether this server could hold a shared picture of the program's words at all: the
-    // extension is there and stores pictures as the words are.
-    static bool serverTakes(xcb_connection_t* connection);
+    // Why this server cannot take a shared picture of the program's words, in a few words for
+    // the log, or null when it can: the extension is there and stores 24-bit pictures as the
+    // words are.
+    static const char* refusal(xcb_connection_t* connection);
 
     // Puts the rectangle of the picture at (x, y), w by h, at the same place in `window`, and
     // waits until the server has read it, so that the next frame cannot be torn by being drawn

@@ -15,7 +15,7 @@ orvane=$work/orvane
 echo "-- saver"
 endings=("key a" "key shift" "click 1" "moves")
 check_saver_endings /s 0.05 20 "$orvane" /s
-copied_line="shares no memory with this program (MIT-SHM)"
+copied_line="frames are copied, not shared with the X server"
 check "  its frames reach the screen through shared memory: nothing says they are copied" \
     test "$(grep -c "$copied_line" "$work/saver.log")" = 0
 
