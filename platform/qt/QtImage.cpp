@@ -96,11 +96,13 @@ void QtImage::paintEvent(QPaintEvent* event) {
             const QRect pixels = QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio,
                                         part.height() * ratio)
                                      .toAlignedRect();
-            if (!shared->show(window, pixels.x(), pixels.y(), pixels.width(), pixels.height())) {
+            if (!shared->show(window, pixels.left(), pixels.top(), pixels.right() + 1,
+                              pixels.bottom() + 1)) {
                 copyFromNowOn("the window is not a 24-bit one");
                 return;
             }
         }
+        shared->waitUntilRead();
         return;
     }
     QPainter painter(this);

@@ -5,6 +5,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -24,16 +25,11 @@ bool wordsAreNative(xcb_connection_t* c) {
     return false;
 }
 
+// Asked before any request of the extension, since one that the server lacks breaks the
+// connection. The connection keeps the answer: only the first call asks the server.
 bool serverShares(xcb_connection_t* c) {
-    // Asked first: a request of an extension that the server lacks breaks the connection.
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
-    if (!extension || !extension->present)
-        return false;
-    xcb_shm_query_version_reply_t* version =
-        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-    const bool shares = version != nullptr;
-    std::free(version);
-    return shares;
+    return extension && extension->present;
 }
 } // namespace
 
@@ -95,20 +91,11 @@ X11SharedPicture::~X11SharedPicture() {
     }
 }
 
-bool X11SharedPicture::show(std::uint32_t window, int x, int y, int w, int h) {
+bool X11SharedPicture::show(std::uint32_t window, int left, int top, int right, int bottom) {
     constexpr std::uint8_t pictureDepth = 24;
-    if (x < 0) {
-        w += x;
-        x = 0;
-    }
-    if (y < 0) {
-        h += y;
-        y = 0;
-    }
-    if (x + w > width)
-        w = width - x;
-    if (y + h > height)
-        h = height - y;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    const int w = std::min(right, width) - left, h = std::min(bottom, height) - top;
     if (window == 0)
         return false;
     if (window != contextWindow) {
@@ -130,12 +117,15 @@ bool X11SharedPicture::show(std::uint32_t window, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0)
         return true;
     xcb_shm_put_image(connection, window, context, static_cast<std::uint16_t>(width),
-                      static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(x),
-                      static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(w),
-                      static_cast<std::uint16_t>(h), static_cast<std::int16_t>(x),
-                      static_cast<std::int16_t>(y), pictureDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                      static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(left),
+                      static_cast<std::uint16_t>(top), static_cast<std::uint16_t>(w),
+                      static_cast<std::uint16_t>(h), static_cast<std::int16_t>(left),
+                      static_cast<std::int16_t>(top), pictureDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
                       segment, 0);
+    return true;
+}
+
+void X11SharedPicture::waitUntilRead() {
     // A round trip: the server answers only once it has handled every request before it.
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    return true;
 }

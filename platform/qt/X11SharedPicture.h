@@ -28,11 +28,14 @@ public:
     // words are.
     static const char* refusal(xcb_connection_t* connection);
 
-    // Puts the rectangle of the picture at (x, y), w by h, at the same place in `window`, and
-    // waits until the server has read it, so that the next frame cannot be torn by being drawn
-    // while the server reads. False, with nothing shown, for a window that is not a plain 24-bit
-    // one (a 32-bit window would take the words' top byte as alpha) or that is gone.
-    bool show(std::uint32_t window, int x, int y, int w, int h);
+    // Puts the picture's pixels from columns left to right - 1 and rows top to bottom - 1, as
+    // far as the picture reaches, at the same place in `window`. False, with nothing shown, for
+    // a window that is not a plain 24-bit one (a 32-bit window would take the words' top byte as
+    // alpha) or that is gone.
+    bool show(std::uint32_t window, int left, int top, int right, int bottom);
+    // Returns once the server has read what show sent, so that the next frame is not drawn
+    // into the picture while the server still reads it.
+    void waitUntilRead();
 
 private:
     X11SharedPicture(xcb_connection_t* connection, int width, int height);
