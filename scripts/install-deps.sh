@@ -4,10 +4,13 @@
 #                                     GNU time (the renderer's memory checks), the locales' sources
 #                                     (a test compiles a Latin-1 locale of its own)
 #   scripts/install-deps.sh checks    clang with libFuzzer and the sanitizer runtimes
-#   scripts/install-deps.sh gui       Qt 6, libwayland-client with the protocols' descriptions, and
-#                                     a virtual X server, xdotool and ImageMagick for the GUI tests
+#   scripts/install-deps.sh gui       Qt 6, libwayland-client with the protocols' descriptions (KDE's
+#                                     too), xcb's screen-saver extension and sd-bus (the idle
+#                                     watcher), and a virtual X server, xdotool and ImageMagick for
+#                                     the GUI tests
 #   scripts/install-deps.sh wayland   the compositors and tools of the Wayland tests: sway,
-#                                     swayidle, grim, wtype, weston, and Qt's Wayland platform
+#                                     swayidle, swaylock, grim, wtype, weston, GNOME's mutter,
+#                                     KDE's kwin_wayland, a session bus, and Qt's Wayland platform
 #   scripts/install-deps.sh windows   the mingw-w64 cross compilers, wine64, wixl and msitools
 #                                     (the MSI packages)
 #   scripts/install-deps.sh linux32   32-bit x86 compilers and qemu-i386, to run the 32-bit build
@@ -17,7 +20,8 @@
 #   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps) and
 #                                     checked with (lintian)
 #   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it, and xrdb,
-#                                     which loads the X resources as a session does
+#                                     which loads the X resources as a session does; MATE's saver,
+#                                     which lists Orvane from the package
 #   scripts/install-deps.sh plot      Python, which draws the chart of make bench-plot
 #   scripts/install-deps.sh web       emscripten (with its clang, lld, binaryen and Node), Python for
 #                                     make web-serve, and Chromium and ImageMagick for the page's test
@@ -28,13 +32,13 @@ set -euo pipefail
 declare -A groups=(
     [core]="build-essential cmake pkg-config libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev time locales"
     [checks]="clang libclang-rt-14-dev"
-    [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libxcb-shm0-dev libgl-dev libwayland-dev wayland-protocols xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
+    [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libxcb-shm0-dev libxcb-screensaver0-dev libsystemd-dev libgl-dev libwayland-dev wayland-protocols plasma-wayland-protocols xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl msitools"
     [linux32]="g++-multilib qemu-user-static"
     [arm64]="clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user-static"
     [package]="dpkg-dev file lintian"
-    [wayland]="sway swayidle swaybg grim wtype weston qt6-wayland"
-    [xscreensaver]="xscreensaver x11-xserver-utils"
+    [wayland]="sway swayidle swaylock swaybg grim wtype weston qt6-wayland mutter kwin-wayland dbus dbus-bin"
+    [xscreensaver]="xscreensaver x11-xserver-utils mate-screensaver dbus-x11"
     [plot]="python3"
     [web]="emscripten nodejs python3 chromium imagemagick"
 )
