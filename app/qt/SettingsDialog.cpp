@@ -133,7 +133,8 @@ int SettingsDialog::addIdleChoice(int top) {
     idleMinutes1->setGeometry(idleBox1->geometry().right() + 4, 5, 56, 23);
     idleMinutes1->setAccessibleName("Minutes without input");
     auto* unit = new QLabel("&minutes without input", panel);
-    unit->setGeometry(idleMinutes1->geometry().right() + 6, 8, 150, 17);
+    const int unitLeft = idleMinutes1->geometry().right() + 6;
+    unit->setGeometry(unitLeft, 8, panel->width() - unitLeft - 4, 17);
     unit->setBuddy(idleMinutes1);
     connect(idleBox1, &QCheckBox::toggled, idleMinutes1, &QWidget::setEnabled);
 

@@ -139,11 +139,12 @@ second=$(watcher)
 [ -n "$second" ] && pids+=("$second")
 check "  and the watcher with the other wait replaces the first" \
     test -n "$second" -a "$second" != "$first" -a "$(ps -o args= -p "$second" 2>/dev/null)" = "$orvane -idle 240"
-check "  which has ended" bash -c "! kill -0 '$first' 2>/dev/null"
+check "  which has ended" ended "$first"
 
 dialog alt+a Return
 check "clearing the box and Enter remove the entry" test ! -e "$autostart"
-check "  and end the watcher" bash -c "test -z \"\$(flock -n '$lock' true 2>/dev/null || echo held)\" && ! kill -0 '$second' 2>/dev/null"
+check "  and end the watcher, whose lock is free" test -z "$(watcher)"
+check "  and which has ended" ended "$second"
 
 xprop -root -f _SCREENSAVER_VERSION 8s -set _SCREENSAVER_VERSION 6.06
 dialog alt+a Return

@@ -36,13 +36,13 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$home" DISPLAY="$DISPLAY" \
     PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$work/runtime" XDG_CURRENT_DESKTOP=MATE \
     dbus-run-session -- bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1"; exec sleep 600' \
-    _ "$work/bus" >"$work/bus.log" 2>&1 &
+    _ "$work/runtime/bus" >"$work/bus.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+for _ in $(seq 50); do [ -s "$work/runtime/bus" ] && break; sleep 0.1; done
 as_user() {
     setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$home" DISPLAY="$DISPLAY" \
         PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$work/runtime" XDG_CURRENT_DESKTOP=MATE \
-        DBUS_SESSION_BUS_ADDRESS="$(cat "$work/bus")" "$@"
+        DBUS_SESSION_BUS_ADDRESS="$(cat "$work/runtime/bus")" "$@"
 }
 as_user gsettings set org.mate.screensaver mode single
 as_user gsettings set org.mate.screensaver themes "['$theme']"
@@ -55,8 +55,6 @@ as_user mate-screensaver --no-daemon --debug >"$program_log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do as_user mate-screensaver-command --query >/dev/null 2>&1 && break; sleep 0.2; done
 
-# Whether a process still runs (an ended one that its parent has not yet reaped does not).
-running() { [ -r "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
 # The saver's Orvane: the orvane process of nobody, once there is one.
 orvane_pid() {
     for _ in $(seq 100); do
@@ -84,7 +82,7 @@ changed=$(compare -metric AE "$work/first.png" "$work/shot.png" null: 2>&1)
 check "  that move ($changed pixels changed in a second)" test "${changed%% *}" -gt 1000
 as_user mate-screensaver-command --deactivate >/dev/null 2>&1
 for _ in $(seq 30); do running "$pid" || break; sleep 0.1; done
-check "--deactivate ends it within 3 s" bash -c "! { [ -r /proc/$pid/stat ] && [ \"\$(awk '{print \$3}' /proc/$pid/stat)\" != Z ]; }"
+check "--deactivate ends it within 3 s" ended "$pid"
 
 echo "-- the preferences' preview"
 program_log=$work/preferences.log
@@ -95,11 +93,11 @@ pid=$(orvane_pid)
 check "mate-screensaver-preferences previews Orvane" test -n "$pid"
 window=$(window_of "$pid")
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-check "  in a window of its own ($window), not the root ($((root)))" \
-    test -n "$window" -a "$window" != "$((root))"
+check "  in a window of its own ($window), not the root ($root)" \
+    test -n "$window" -a "$((window))" != "$((root))"
 kill "$preferences"
 for _ in $(seq 30); do running "$pid" || break; sleep 0.1; done
-check "  which ends when the preferences close" bash -c "! [ -r /proc/$pid/stat ] || [ \"\$(awk '{print \$3}' /proc/$pid/stat)\" = Z ]"
+check "  which ends when the preferences close" ended "$pid"
 # the preview's orvane may outlive a killed preferences window; end it by its number
 running "$pid" && kill "$pid"
 

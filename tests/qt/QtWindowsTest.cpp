@@ -107,9 +107,16 @@ TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     EXPECT_FALSE(dialog.idleMinutes()->isEnabled()) << "the minutes count only when ticked";
     EXPECT_EQ(dialog.idleNote(), nullptr) << "no XScreenSaver daemon here";
     // Nothing of the row hides behind another control or past the panel's edge.
+    const QLabel* unit = nullptr;
+    for (const QLabel* each : dialog.findChildren<QLabel*>())
+        if (each->buddy() == dialog.idleMinutes())
+            unit = each;
+    ASSERT_NE(unit, nullptr) << "Alt+M reaches the minutes through their label";
+    EXPECT_EQ(unit->text(), "&minutes without input");
     const QRect box = dialog.idleBox()->geometry(), minutes = dialog.idleMinutes()->geometry();
     EXPECT_LT(box.right(), minutes.left());
-    EXPECT_LE(minutes.right() + 150, dialog.idleMinutes()->parentWidget()->width());
+    EXPECT_LT(minutes.right(), unit->x());
+    EXPECT_LE(unit->x() + unit->sizeHint().width(), unit->parentWidget()->width());
     EXPECT_TRUE(dialog.form().running.clock.ticking());
     EXPECT_TRUE(errors.messages.empty());
 }

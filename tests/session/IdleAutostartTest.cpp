@@ -63,7 +63,8 @@ TEST(DesktopExec, ReadsWhatOthersWrite) {
     } cases[] = {
         {"orvane -idle 300", {"orvane", "-idle", "300"}},
         {"  orvane   -idle\t300 ", {"orvane", "-idle", "300"}},
-        {R"(/opt/my\sapps/orvane -idle 60)", {"/opt/my apps/orvane", "-idle", "60"}},
+        {R"("/opt/my\sapps/orvane" -idle 60)", {"/opt/my apps/orvane", "-idle", "60"}},
+        {R"(/opt/my\sapps/orvane -idle 60)", {"/opt/my", "apps/orvane", "-idle", "60"}},
         {R"("/opt/my apps/orvane" %U -idle 60)", {"/opt/my apps/orvane", "", "-idle", "60"}},
     };
     for (const auto& each : cases)
@@ -96,20 +97,19 @@ TEST(IdleAutostartEntry, TheWaitItStartsTheWatcherWith) {
 }
 
 namespace {
-// A watcher played by a script: it takes the session lock as the real one does, writes what it
-// was started with (its arguments, its input, its session) to a report, and waits until a
+// A watcher played by a script: it writes what it was started with (its arguments, its input,
+// its session) to a report, takes the session lock as the real one does, and waits until a
 // SIGTERM ends it. Its folder's name has a space and a dollar sign, which the entry must quote.
 constexpr const char* standIn = R"(#!/bin/bash
+trap 'kill $!; exit 0' TERM
+[ "$IDLE_TEST_IGNORE_TERM" = 1 ] && trap '' TERM
+{ echo "$@"; readlink /proc/self/fd/0; ps -o sid= -p $$ | tr -d ' '; } >"$IDLE_TEST_REPORTS/$$"
+sleep 30 &
+echo $! >"$IDLE_TEST_REPORTS/../sleepers/$$"
 exec 9<>"$IDLE_TEST_LOCK"
 flock -n 9 || exit 3
 echo $$ >"$IDLE_TEST_LOCK"
-{ echo "$@"; readlink /proc/self/fd/0; ps -o sid= -p $$ | tr -d ' '; } >"$IDLE_TEST_REPORTS/$$"
-sleep 30 9>&- &
-echo $! >"$IDLE_TEST_REPORTS/../sleepers/$$"
-trap 'kill $!; exit 0' TERM
-[ "$IDLE_TEST_IGNORE_TERM" = 1 ] && trap '' TERM
-wait
-)";
+wait)";
 
 struct IdleAutostartTest : ::testing::Test {
     IdleAutostartTest() {
