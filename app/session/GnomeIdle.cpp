@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 
 // GNOME's session on Wayland tells idleness over the session bus: Mutter's idle monitor fires a
@@ -32,39 +31,32 @@ struct MessageUnref {
 };
 using Message = std::unique_ptr<sd_bus_message, MessageUnref>;
 
-// One method call, waited for; no reply when it failed or nobody owns `destination`. Replies
-// come before the signals that arrived while waiting for them: sd-bus queues those, and they
-// are handled when the loop next processes the bus, by when the reply's watch id is known.
-template <typename... Args>
-Message call(sd_bus* bus, const char* destination, const char* path, const char* interface,
-             const char* member, const char* signature, Args... args) {
+// One method call, waited for, whose reply holds one value of the basic D-Bus type `type`;
+// T{} when it failed or nobody owns `destination`. Replies come before the signals that arrived
+// while waiting for them: sd-bus queues those, and they are handled when the loop next
+// processes the bus, by when the reply's watch id is known.
+template <typename T, typename... Args>
+T ask(char type, sd_bus* bus, const char* destination, const char* path, const char* interface,
+      const char* member, const char* signature, Args... args) {
     sd_bus_message* raw = nullptr;
     if (sd_bus_message_new_method_call(bus, &raw, destination, path, interface, member) < 0)
-        return nullptr;
+        return T{};
     Message request(raw);
     // Asking must not start a service that is not running (GNOME's session manager).
     sd_bus_message_set_auto_start(raw, 0);
     if (signature && sd_bus_message_append(raw, signature, args...) < 0)
-        return nullptr;
+        return T{};
     sd_bus_message* reply = nullptr;
     if (sd_bus_call(bus, raw, 0, nullptr, &reply) < 0)
-        return nullptr;
-    return Message(reply);
-}
-
-// The reply's first value, of the basic D-Bus type `type`.
-template <typename T> std::optional<T> answer(const Message& reply, char type) {
+        return T{};
+    Message answer(reply);
     T value{};
-    if (!reply || sd_bus_message_read_basic(reply.get(), type, &value) <= 0)
-        return std::nullopt;
-    return value;
+    return sd_bus_message_read_basic(reply, type, &value) > 0 ? value : T{};
 }
 
 bool hasOwner(sd_bus* bus, const char* name) {
-    return answer<int>(call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                            "org.freedesktop.DBus", "NameHasOwner", "s", name),
-                       'b')
-        .value_or(0);
+    return ask<int>('b', bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                    "org.freedesktop.DBus", "NameHasOwner", "s", name);
 }
 
 class GnomeIdle final : public IdleSource {
@@ -77,8 +69,8 @@ public:
     bool start() {
         sd_bus* b = bus.get();
         if (!subscribe(monitorName, monitorPath, monitorName, "WatchFired", watchFired) ||
-            !subscribe(sessionManagerName, sessionManagerPath, sessionManagerName,
-                       "InhibitorAdded", inhibitorsChanged) ||
+            !subscribe(sessionManagerName, sessionManagerPath, sessionManagerName, "InhibitorAdded",
+                       inhibitorsChanged) ||
             !subscribe(sessionManagerName, sessionManagerPath, sessionManagerName,
                        "InhibitorRemoved", inhibitorsChanged) ||
             !subscribe(screenSaverName, screenSaverPath, screenSaverName, "ActiveChanged",
@@ -94,11 +86,8 @@ public:
         }
         inhibited = askInhibited();
         isLocked = askLocked();
-        idleWatch = answer<std::uint32_t>(call(b, monitorName, monitorPath, monitorName,
-                                               "AddIdleWatch", "t",
-                                               static_cast<std::uint64_t>(wait.count())),
-                                          'u')
-                        .value_or(0);
+        idleWatch = askMonitor<std::uint32_t>('u', "AddIdleWatch", "t",
+                                              static_cast<std::uint64_t>(wait.count()));
         return idleWatch != 0;
     }
 
@@ -135,24 +124,26 @@ public:
 private:
     using Handler = int (*)(sd_bus_message*, void*, sd_bus_error*);
 
-    bool subscribe(const char* sender, const char* path, const char* interface,
-                   const char* member, Handler handler) {
+    bool subscribe(const char* sender, const char* path, const char* interface, const char* member,
+                   Handler handler) {
         return sd_bus_match_signal(bus.get(), nullptr, sender, path, interface, member, handler,
                                    this) >= 0;
     }
 
+    template <typename T, typename... Args>
+    T askMonitor(char type, const char* member, const char* signature, Args... args) {
+        return ask<T>(type, bus.get(), monitorName, monitorPath, monitorName, member, signature,
+                      args...);
+    }
+
     bool askInhibited() {
-        return answer<int>(call(bus.get(), sessionManagerName, sessionManagerPath,
-                                sessionManagerName, "IsInhibited", "u", inhibitIdle),
-                           'b')
-            .value_or(0);
+        return ask<int>('b', bus.get(), sessionManagerName, sessionManagerPath, sessionManagerName,
+                        "IsInhibited", "u", inhibitIdle);
     }
 
     bool askLocked() {
-        return answer<int>(call(bus.get(), screenSaverName, screenSaverPath, screenSaverName,
-                                "GetActive", nullptr),
-                           'b')
-            .value_or(0);
+        return ask<int>('b', bus.get(), screenSaverName, screenSaverPath, screenSaverName,
+                        "GetActive", nullptr);
     }
 
     // The idle watch fires again each time the idle time reaches the wait; a user-active watch
@@ -162,15 +153,11 @@ private:
         inhibited = askInhibited(); // an inhibitor may have come and gone unseen
         if (activeWatch != 0)
             return; // the one added before has not fired: there was no input since
-        activeWatch = answer<std::uint32_t>(call(bus.get(), monitorName, monitorPath, monitorName,
-                                                 "AddUserActiveWatch", nullptr),
-                                            'u')
-                          .value_or(0);
+        activeWatch = askMonitor<std::uint32_t>('u', "AddUserActiveWatch", nullptr);
         // Input between the idle watch's firing and the new watch did not fire it: the idle
-        // time says whether the user came back in that gap.
-        const auto idleTime = answer<std::uint64_t>(
-            call(bus.get(), monitorName, monitorPath, monitorName, "GetIdletime", nullptr), 't');
-        if (idleTime && *idleTime < static_cast<std::uint64_t>(wait.count()))
+        // time says whether the user came back in that gap (a failed call reads as 0: back).
+        if (askMonitor<std::uint64_t>('t', "GetIdletime", nullptr) <
+            static_cast<std::uint64_t>(wait.count()))
             idle = false;
     }
 

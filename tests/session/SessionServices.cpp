@@ -4,7 +4,7 @@
 // "ready" once all is so, and takes orders on stdin, one a line:
 //   inhibit, release   an idle inhibitor is taken, let go (InhibitorAdded, InhibitorRemoved)
 //   lock, unlock       the shield comes up, goes (ActiveChanged)
-//   move               the pointer moves: input, as far as Mutter's idle monitor can tell
+//   key                Shift is pressed and let go: input, to Mutter's idle monitor and a saver
 //   session_services [inhibit]     (inhibit: an idle inhibitor is held from the start)
 #include <systemd/sd-bus.h>
 #include <systemd/sd-event.h>
@@ -29,44 +29,16 @@ struct Services {
     sd_event* event = nullptr;
     bool inhibited = false;
     bool locked = false;
-    std::string pending;    // a line not yet ended
-    std::string handPath;   // Mutter's remote-desktop session
-    double step = 10;       // the pointer goes back and forth
+    std::string pending;  // a line not yet ended
+    std::string handPath; // Mutter's remote-desktop session
 };
-
-constexpr const char* handName = "org.gnome.Mutter.RemoteDesktop";
-constexpr const char* handInterface = "org.gnome.Mutter.RemoteDesktop.Session";
-
-bool takeHand(Services& services) {
-    sd_bus_message* reply = nullptr;
-    const char* path = nullptr;
-    const bool made = sd_bus_call_method(services.bus, handName, "/org/gnome/Mutter/RemoteDesktop",
-                                         handName, "CreateSession", nullptr, &reply, "") >= 0 &&
-                      sd_bus_message_read(reply, "o", &path) > 0;
-    if (made)
-        services.handPath = path;
-    sd_bus_message_unref(reply);
-    return made && sd_bus_call_method(services.bus, handName, path ? services.handPath.c_str() : "/",
-                                      handInterface, "Start", nullptr, nullptr, "") >= 0;
-}
-
-void move(Services& services) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    if (sd_bus_call_method(services.bus, handName, services.handPath.c_str(), handInterface,
-                           "NotifyPointerMotionRelative", &error, nullptr, "dd", services.step,
-                           0.0) < 0)
-        std::fprintf(stderr, "session_services: the pointer did not move: %s\n", error.message);
-    sd_bus_error_free(&error);
-    services.step = -services.step;
-}
 
 int isInhibited(sd_bus_message* call, void* data, sd_bus_error*) {
     std::uint32_t flags = 0;
     if (int r = sd_bus_message_read(call, "u", &flags); r < 0)
         return r;
-    return sd_bus_reply_method_return(call, "b",
-                                      static_cast<Services*>(data)->inhibited &&
-                                          (flags & inhibitIdle));
+    return sd_bus_reply_method_return(
+        call, "b", static_cast<Services*>(data)->inhibited && (flags & inhibitIdle));
 }
 
 int getActive(sd_bus_message* call, void* data, sd_bus_error*) {
@@ -76,14 +48,44 @@ int getActive(sd_bus_message* call, void* data, sd_bus_error*) {
 const sd_bus_vtable managerTable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("IsInhibited", "u", "b", isInhibited, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_SIGNAL("InhibitorAdded", "o", 0),
-    SD_BUS_SIGNAL("InhibitorRemoved", "o", 0),
+    SD_BUS_SIGNAL("InhibitorAdded", "o", 0), SD_BUS_SIGNAL("InhibitorRemoved", "o", 0),
     SD_BUS_VTABLE_END};
 
 const sd_bus_vtable shieldTable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("GetActive", "", "b", getActive, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_SIGNAL("ActiveChanged", "b", 0), SD_BUS_VTABLE_END};
+
+constexpr const char* handName = "org.gnome.Mutter.RemoteDesktop";
+constexpr const char* handInterface = "org.gnome.Mutter.RemoteDesktop.Session";
+constexpr std::uint32_t leftShift = 42; // the evdev key code
+
+bool takeHand(Services& services) {
+    sd_bus_message* reply = nullptr;
+    const char* path = nullptr;
+    if (sd_bus_call_method(services.bus, handName, "/org/gnome/Mutter/RemoteDesktop", handName,
+                           "CreateSession", nullptr, &reply, "") >= 0 &&
+        sd_bus_message_read(reply, "o", &path) > 0)
+        services.handPath = path;
+    sd_bus_message_unref(reply);
+    return !services.handPath.empty() &&
+           sd_bus_call_method(services.bus, handName, services.handPath.c_str(), handInterface,
+                              "Start", nullptr, nullptr, "") >= 0;
+}
+
+int keyAnswered(sd_bus_message* reply, void*, sd_bus_error*) {
+    if (const sd_bus_error* error = sd_bus_message_get_error(reply))
+        std::fprintf(stderr, "session_services: no key press: %s\n", error->message);
+    return 0;
+}
+
+// Not waited for: Mutter may be asking the session manager, this program, something meanwhile.
+void pressKey(Services& services) {
+    for (const int pressed : {1, 0})
+        sd_bus_call_method_async(services.bus, nullptr, handName, services.handPath.c_str(),
+                                 handInterface, "NotifyKeyboardKeycode", keyAnswered, nullptr, "ub",
+                                 leftShift, pressed);
+}
 
 void obey(Services& services, const std::string& order) {
     if (order == "inhibit" || order == "release") {
@@ -95,8 +97,8 @@ void obey(Services& services, const std::string& order) {
         services.locked = order == "lock";
         sd_bus_emit_signal(services.bus, shieldPath, shieldInterface, "ActiveChanged", "b",
                            services.locked);
-    } else if (order == "move") {
-        move(services);
+    } else if (order == "key") {
+        pressKey(services);
     } else if (!order.empty()) {
         std::fprintf(stderr, "session_services: unknown order '%s'\n", order.c_str());
     }
@@ -122,8 +124,8 @@ int main(int argc, char** argv) {
     services.inhibited = argc > 1 && std::strcmp(argv[1], "inhibit") == 0;
     if (sd_bus_open_user(&services.bus) < 0 || sd_event_default(&services.event) < 0 ||
         sd_bus_attach_event(services.bus, services.event, 0) < 0 ||
-        sd_bus_add_object_vtable(services.bus, nullptr, managerPath, managerInterface,
-                                 managerTable, &services) < 0 ||
+        sd_bus_add_object_vtable(services.bus, nullptr, managerPath, managerInterface, managerTable,
+                                 &services) < 0 ||
         sd_bus_add_object_vtable(services.bus, nullptr, shieldPath, shieldInterface, shieldTable,
                                  &services) < 0 ||
         sd_bus_request_name(services.bus, "org.gnome.SessionManager", 0) < 0 ||
