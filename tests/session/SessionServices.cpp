@@ -79,7 +79,8 @@ int keyAnswered(sd_bus_message* reply, void*, sd_bus_error*) {
     return 0;
 }
 
-// Not waited for: Mutter may be asking the session manager, this program, something meanwhile.
+// Not waited for: while it handles the first key Mutter asks the session manager, this program,
+// for its properties, and waiting here would leave that unanswered until the call timed out.
 void pressKey(Services& services) {
     for (const int pressed : {1, 0})
         sd_bus_call_method_async(services.bus, nullptr, handName, services.handPath.c_str(),
@@ -128,10 +129,10 @@ int main(int argc, char** argv) {
                                  &services) < 0 ||
         sd_bus_add_object_vtable(services.bus, nullptr, shieldPath, shieldInterface, shieldTable,
                                  &services) < 0 ||
+        !takeHand(services) || // before the names: nothing asks this program yet
         sd_bus_request_name(services.bus, "org.gnome.SessionManager", 0) < 0 ||
         sd_bus_request_name(services.bus, "org.gnome.ScreenSaver", 0) < 0 ||
-        sd_event_add_io(services.event, nullptr, STDIN_FILENO, EPOLLIN, input, &services) < 0 ||
-        !takeHand(services)) {
+        sd_event_add_io(services.event, nullptr, STDIN_FILENO, EPOLLIN, input, &services) < 0) {
         std::fprintf(stderr, "session_services: the session bus is not usable\n");
         return 1;
     }
