@@ -132,7 +132,7 @@ void Watcher::endSaver() {
 int Watcher::run() {
     try {
         for (;;) {
-            if (!saver && !waitForInput && source.away())
+            if (!saver && !waitForInput && source.away() && !source.locked())
                 startSaver();
             if (saver && !saverTold && source.locked()) {
                 kill(saver, SIGTERM); // the lock prompt is what the user must see
