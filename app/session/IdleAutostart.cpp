@@ -19,7 +19,6 @@
 #include <thread>
 
 #include "SessionLock.h"
-#include "app/DisplayChoice.h"
 #include "platform/StandardFiles.h"
 #include "platform/linux/XdgUserValues.h"
 
@@ -272,9 +271,8 @@ IdleAutostart::IdleAutostart(std::string entryPath, std::string program, std::st
 
 IdleAutostart IdleAutostart::forThisSession() {
     const std::string config = xdgConfigHome();
-    const bool wayland = chooseWindowSystem({}, environment("DISPLAY"),
-                                            environment("WAYLAND_DISPLAY")) ==
-                         WindowSystem::wayland;
+    // The display that the watcher locks: the compositor's wherever one runs, as it chooses.
+    const bool wayland = !environment("WAYLAND_DISPLAY").value_or("").empty();
     return IdleAutostart(config.empty() ? "" : config + "/autostart/orvane-idle.desktop",
                          runningExecutable(), sessionDisplay(wayland));
 }

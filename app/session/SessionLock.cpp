@@ -26,8 +26,8 @@ std::string withoutScreen(const std::string& display) {
 // A folder of the user's own that nobody else can write in, where $XDG_RUNTIME_DIR is unset
 // (an X session started without a login manager): made 0700, and refused when someone else
 // made it first.
-std::string privateTemporaryFolder() {
-    const std::string folder = "/tmp/orvane-" + std::to_string(getuid());
+std::string privateTemporaryFolder(const std::string& temporaryFolder) {
+    const std::string folder = temporaryFolder + "/orvane-" + std::to_string(getuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return "";
     struct stat status {};
@@ -43,8 +43,10 @@ int openLockFile(const std::string& path) {
 } // namespace
 
 std::string sessionLockPath(const std::string& purpose, const std::string& display,
-                            const std::string& runtimeFolder) {
-    const std::string folder = runtimeFolder.empty() ? privateTemporaryFolder() : runtimeFolder;
+                            const std::string& runtimeFolder,
+                            const std::string& temporaryFolder) {
+    const std::string folder =
+        runtimeFolder.empty() ? privateTemporaryFolder(temporaryFolder) : runtimeFolder;
     if (folder.empty())
         return "";
     // A Wayland display may be named by a path: its slashes would make folders of the name.

@@ -27,9 +27,11 @@ private:
 };
 
 // The file that the lock of `purpose` on `display` lives in, "" when the user has no runtime
-// folder of their own. `runtimeFolder` is $XDG_RUNTIME_DIR, or "" when it is not set.
+// folder of their own. `runtimeFolder` is $XDG_RUNTIME_DIR, or "" when it is not set; then a
+// folder of the user's alone in `temporaryFolder` takes its place.
 std::string sessionLockPath(const std::string& purpose, const std::string& display,
-                            const std::string& runtimeFolder);
+                            const std::string& runtimeFolder,
+                            const std::string& temporaryFolder = "/tmp");
 
 // The display that a program of this session draws on: $WAYLAND_DISPLAY ("wayland-0" when
 // unset) for Wayland, $DISPLAY for X11.
