@@ -68,7 +68,11 @@ std::string unescapedValue(const std::string& value) {
             continue;
         }
         const char next = value[++i];
-        text += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+        text += next == 's'   ? ' '
+                : next == 'n' ? '\n'
+                : next == 't' ? '\t'
+                : next == 'r' ? '\r'
+                              : next;
     }
     return text;
 }
@@ -93,8 +97,8 @@ std::string desktopExecValue(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         if (!value.empty())
             value += ' ';
-        const bool plain = !argument.empty() && argument.find_first_not_of(plainCharacters) ==
-                                                    std::string::npos;
+        const bool plain =
+            !argument.empty() && argument.find_first_not_of(plainCharacters) == std::string::npos;
         if (!plain)
             value += '"';
         for (char c : argument) {
@@ -106,8 +110,10 @@ std::string desktopExecValue(const std::vector<std::string>& arguments) {
                 value += "\\\\\\";
             if (c == '%')
                 value += '%';
-            value += c == '\n' ? std::string("\\n") : c == '\t' ? "\\t" : c == '\r' ? "\\r"
-                                                                                        : std::string(1, c);
+            value += c == '\n'   ? std::string("\\n")
+                     : c == '\t' ? "\\t"
+                     : c == '\r' ? "\\r"
+                                 : std::string(1, c);
         }
         if (!plain)
             value += '"';
@@ -233,8 +239,8 @@ pid_t startIdleWatcher(const std::string& program, int seconds, const std::strin
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const std::string wait = std::to_string(seconds);
     char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-idle"),
                          const_cast<char*>(wait.c_str()), nullptr};
@@ -297,8 +303,8 @@ void IdleAutostart::apply(bool enabled, int minutes) {
     const int seconds = std::clamp(minutes, fewestMinutes, mostMinutes) * 60;
     const std::string entry = idleAutostartEntry(program, seconds);
     standardFiles::createFolders(std::filesystem::path(entryPath).parent_path().string());
-    standardFiles::replaceFile(entryPath, {reinterpret_cast<const std::uint8_t*>(entry.data()),
-                                           entry.size()});
+    standardFiles::replaceFile(entryPath,
+                               {reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()});
     enabledAtOpening = true;
     minutesAtOpening = seconds / 60;
     const std::optional<pid_t> running = SessionLock::holder(lockPurpose, display);
