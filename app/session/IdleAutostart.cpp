@@ -34,11 +34,6 @@ constexpr std::size_t largestEntry = 64 * 1024;
 constexpr const char* plainCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._+,:@=-";
 
-std::optional<std::string> environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 std::optional<int> number(const std::string& text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -277,10 +272,8 @@ IdleAutostart::IdleAutostart(std::string entryPath, std::string program, std::st
 
 IdleAutostart IdleAutostart::forThisSession() {
     const std::string config = xdgConfigHome();
-    // The display that the watcher locks: the compositor's wherever one runs, as it chooses.
-    const bool wayland = !environment("WAYLAND_DISPLAY").value_or("").empty();
     return IdleAutostart(config.empty() ? "" : config + "/autostart/orvane-idle.desktop",
-                         runningExecutable(), sessionDisplay(wayland));
+                         runningExecutable(), sessionDisplay(waylandSession()));
 }
 
 void IdleAutostart::apply(bool enabled, int minutes) {
