@@ -1,9 +1,11 @@
-// The toolkit-free parts of the Wayland shell: which window system a run takes, and which
-// pixels a frame may change (what the compositor is told to read again).
+// The toolkit-free parts of the Wayland shell: which window system a run takes, how large a
+// surface's buffer is drawn, and which pixels a frame may change (what the compositor is told to
+// read again).
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
 #include "app/DisplayChoice.h"
+#include "app/wayland/BufferPlan.h"
 #include "app/wayland/OutputScene.h"
 
 namespace {
@@ -48,6 +50,46 @@ TEST(DisplayChoice, WaylandAndAnX11WindowTogetherAreAUsageError) {
         const CommandLine command = parsed(args);
         EXPECT_EQ(command.action, CommandLine::Action::usageError) << testing::PrintToString(args);
         EXPECT_NE(command.error.find("-wayland"), std::string::npos) << command.error;
+    }
+}
+
+// A surface over a whole output is drawn in the output's own pixels wherever a viewport can map
+// them onto its logical size; else, and where the scale is a whole number, at the whole scale.
+TEST(BufferPlan, TheOutputsOwnPixelsWhereAViewportAllowsThem) {
+    struct Case {
+        const char* what;
+        int logicalWidth, logicalHeight;
+        OutputFacts output;
+        bool viewporter;
+        BufferPlan expected;
+    } const cases[] = {
+        {"1.5 told as 2, with a viewport", 1280, 720, {1920, 1080, 0, 2, 0}, true,
+         {1920, 1080, 1, true}},
+        {"1.5 told as 2, no viewport", 1280, 720, {1920, 1080, 0, 2, 0}, false,
+         {2560, 1440, 2, false}},
+        {"a whole scale needs no viewport", 960, 540, {1920, 1080, 0, 2, 0}, true,
+         {1920, 1080, 2, false}},
+        {"told 1.5 in 120ths", 1280, 720, {1920, 1080, 0, 2, 180}, true, {1920, 1080, 1, true}},
+        {"told 1.25: 767.5 rounds away from zero", 1093, 614, {1366, 768, 0, 2, 150}, true,
+         {1366, 768, 1, true}},
+        {"told 1.0", 800, 600, {800, 600, 0, 1, 120}, true, {800, 600, 1, false}},
+        {"a quarter turn swaps the mode's sides", 720, 1280, {1920, 1080, 1, 2, 0}, true,
+         {1080, 1920, 1, true}},
+        {"flipped and turned by 270", 720, 1280, {1920, 1080, 7, 2, 0}, true,
+         {1080, 1920, 1, true}},
+        {"0.5 told as 1", 3840, 2160, {1920, 1080, 0, 1, 0}, true, {1920, 1080, 1, true}},
+        {"a window smaller than the output", 640, 360, {1920, 1080, 0, 2, 0}, true,
+         {1280, 720, 2, false}},
+        {"a window of another shape", 1280, 800, {1920, 1080, 0, 2, 0}, true,
+         {2560, 1600, 2, false}},
+        {"no mode told yet", 1280, 720, {0, 0, 0, 2, 0}, true, {2560, 1440, 2, false}},
+    };
+    for (const Case& c : cases) {
+        const BufferPlan plan = planBuffer(c.logicalWidth, c.logicalHeight, c.output, c.viewporter);
+        EXPECT_EQ(plan.width, c.expected.width) << c.what;
+        EXPECT_EQ(plan.height, c.expected.height) << c.what;
+        EXPECT_EQ(plan.bufferScale, c.expected.bufferScale) << c.what;
+        EXPECT_EQ(plan.viewport, c.expected.viewport) << c.what;
     }
 }
 
