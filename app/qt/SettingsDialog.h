@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "ErrorBox.h"
+#include "WaylandVisibility.h"
 #include "X11Visibility.h"
 #include "app/TForm3.h"
 #include "platform/qt/QtImage.h"
@@ -59,4 +60,5 @@ private:
     QLabel* moonCount1 = nullptr;
     TForm3 behaviour{*this};
     X11Visibility visibility{*this, behaviour.running.clock};
+    WaylandVisibility waylandVisibility{*this, behaviour.running.clock};
 };

@@ -46,7 +46,7 @@ private:
     zwlr_layer_surface_v1* layer = nullptr;
     xdg_surface* window = nullptr;
     xdg_toplevel* toplevel = nullptr;
-    wp_viewport* viewport = nullptr;           // where the compositor has wp_viewporter
+    wp_viewport* viewport = nullptr;              // where the compositor has wp_viewporter
     wp_fractional_scale_v1* fractional = nullptr; // where it tells the fractional scale
     wl_callback* frameCallback = nullptr;
     OutputFacts facts;    // as the output and the compositor last said

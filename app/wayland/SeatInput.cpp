@@ -16,8 +16,11 @@ struct SeatListeners {
     static constexpr wl_keyboard_listener keyboard = {
         .keymap = [](void*, wl_keyboard*, std::uint32_t, std::int32_t fd,
                      std::uint32_t) { close(fd); }, // keys end the saver whatever they mean
-        .enter = [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
-        .leave = [](void*, wl_keyboard*, std::uint32_t, wl_surface*) {},
+        // The compositor names only this client's surfaces: every enter is into the saver.
+        .enter = [](void* data, wl_keyboard*, std::uint32_t, wl_surface*,
+                    wl_array*) { of(data).focused = true; },
+        .leave = [](void* data, wl_keyboard*, std::uint32_t,
+                    wl_surface* surface) { of(data).keyboardLeft(surface); },
         .key =
             [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
                std::uint32_t state) {
@@ -27,6 +30,10 @@ struct SeatListeners {
         .modifiers = [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
                         std::uint32_t, std::uint32_t) {},
         .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+    };
+
+    static constexpr wl_callback_listener focusCheck = {
+        .done = [](void* data, wl_callback*, std::uint32_t) { of(data).focusSettled(); },
     };
 
     static constexpr wl_pointer_listener pointer = {
@@ -55,12 +62,13 @@ struct SeatListeners {
     };
 };
 
-SeatInput::SeatInput(wl_seat* seat, std::function<void()> close)
-    : seat(seat), close(std::move(close)) {
+SeatInput::SeatInput(wl_display* display, wl_seat* seat, std::function<void()> close)
+    : display(display), seat(seat), close(std::move(close)) {
     wl_seat_add_listener(seat, &SeatListeners::seat, this);
 }
 
 SeatInput::~SeatInput() {
+    forgetFocusCheck();
     if (keyboard)
         wl_keyboard_destroy(keyboard);
     if (pointer)
@@ -77,6 +85,8 @@ void SeatInput::capabilities(unsigned int has) {
         else
             wl_keyboard_destroy(keyboard);
         keyboard = nullptr;
+        focused = false;
+        forgetFocusCheck();
     }
     if (!(has & WL_SEAT_CAPABILITY_POINTER) && pointer) {
         if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
@@ -108,4 +118,27 @@ void SeatInput::moved(int x, int y) {
     // In whole pixels, so that a mouse's jitter of a pixel or two does not end the saver.
     if (inside && mouseMoveCloses(wl_fixed_to_int(x), wl_fixed_to_int(y)))
         close();
+}
+
+void SeatInput::keyboardLeft(const wl_surface* surface) {
+    focused = false;
+    // A surface that the saver destroyed itself (an output that went) is no loss of the input.
+    if (!surface || focusCheck)
+        return;
+    // The compositor sends a move of the focus as a leave and an enter together: its answer to
+    // a round trip sent now comes after the enter, if there is one.
+    focusCheck = wl_display_sync(display);
+    wl_callback_add_listener(focusCheck, &SeatListeners::focusCheck, this);
+}
+
+void SeatInput::focusSettled() {
+    forgetFocusCheck();
+    if (!focused)
+        close();
+}
+
+void SeatInput::forgetFocusCheck() {
+    if (focusCheck)
+        wl_callback_destroy(focusCheck);
+    focusCheck = nullptr;
 }

@@ -152,7 +152,8 @@ void WaylandSaver::global(wl_registry* r, std::uint32_t name, const char* interf
             r, name, wp_fractional_scale_manager_v1_interface, version, 1);
     } else if (is == wl_seat_interface.name) {
         seats.push_back(std::make_unique<SeatInput>(
-            bind<wl_seat>(r, name, wl_seat_interface, version, seatVersion), globals.close));
+            display, bind<wl_seat>(r, name, wl_seat_interface, version, seatVersion),
+            globals.close));
     } else if (is == wl_output_interface.name) {
         // Its surface waits for the output's first "done", which comes after this round of
         // globals: by then whether the compositor has layer-shell is known.

@@ -16,7 +16,7 @@ CommandLine parsed(const std::vector<std::string>& arguments) {
 }
 } // namespace
 
-TEST(DisplayChoice, WaylandForTheSaverWhenOnlyItsDisplayIsSetOrWhenAskedFor) {
+TEST(DisplayChoice, WaylandWhenOnlyItsDisplayIsSetOrWhenAskedForUnlessDrawingIntoAnX11Window) {
     struct Case {
         std::vector<std::string> args;
         std::optional<std::string> display, waylandDisplay;
@@ -33,7 +33,13 @@ TEST(DisplayChoice, WaylandForTheSaverWhenOnlyItsDisplayIsSetOrWhenAskedFor) {
         {{}, none, "wayland-1", WindowSystem::wayland},             // the settings dialog
         {{}, ":0", "wayland-1", WindowSystem::x11},
         {{"/p", "42"}, none, "wayland-1", WindowSystem::x11}, // an X11 window to draw into
+        {{"/p", "0x1a00007"}, none, "wayland-1", WindowSystem::x11},
+        {{"-window-id", "42"}, none, "wayland-1", WindowSystem::x11},
         {{"-root"}, none, "wayland-1", WindowSystem::x11},
+        {{"/p"}, none, "wayland-1", WindowSystem::wayland}, // a preview in a window of its own
+        {{"/p", "here"}, none, "wayland-1", WindowSystem::wayland}, // no number: the same
+        {{"/p"}, ":0", "wayland-1", WindowSystem::x11},
+        {{"/p"}, ":0", none, WindowSystem::x11},
     };
     for (const Case& c : cases) {
         const CommandLine command = parsed(c.args);
