@@ -16,11 +16,15 @@ struct SeatListeners {
     static constexpr wl_keyboard_listener keyboard = {
         .keymap = [](void*, wl_keyboard*, std::uint32_t, std::int32_t fd,
                      std::uint32_t) { close(fd); }, // keys end the saver whatever they mean
-        // The compositor names only this client's surfaces: every enter is into the saver.
+        // The compositor names only this client's surfaces, and one that the client destroyed
+        // comes as null.
         .enter = [](void* data, wl_keyboard*, std::uint32_t, wl_surface*,
-                    wl_array*) { of(data).focused = true; },
-        .leave = [](void* data, wl_keyboard*, std::uint32_t,
-                    wl_surface* surface) { of(data).keyboardLeft(surface); },
+                    wl_array*) { of(data).loss.keyboardEntered(); },
+        .leave =
+            [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
+                SeatInput& s = of(data);
+                s.askRoundTrip(s.loss.keyboardLeft(!surface));
+            },
         .key =
             [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
                std::uint32_t state) {
@@ -32,8 +36,8 @@ struct SeatListeners {
         .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
     };
 
-    static constexpr wl_callback_listener focusCheck = {
-        .done = [](void* data, wl_callback*, std::uint32_t) { of(data).focusSettled(); },
+    static constexpr wl_callback_listener roundTrip = {
+        .done = [](void* data, wl_callback*, std::uint32_t) { of(data).roundTripped(); },
     };
 
     static constexpr wl_pointer_listener pointer = {
@@ -43,8 +47,12 @@ struct SeatListeners {
                 wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0); // no pointer shown
                 of(data).entered(x, y);
             },
-        .leave = [](void* data, wl_pointer*, std::uint32_t,
-                    wl_surface*) { of(data).inside = false; },
+        .leave =
+            [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
+                SeatInput& s = of(data);
+                s.inside = false;
+                s.askRoundTrip(s.loss.pointerLeft(!surface));
+            },
         .motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
                      wl_fixed_t y) { of(data).moved(x, y); },
         .button =
@@ -68,7 +76,8 @@ SeatInput::SeatInput(wl_display* display, wl_seat* seat, std::function<void()> c
 }
 
 SeatInput::~SeatInput() {
-    forgetFocusCheck();
+    if (roundTrip)
+        wl_callback_destroy(roundTrip);
     if (keyboard)
         wl_keyboard_destroy(keyboard);
     if (pointer)
@@ -85,8 +94,7 @@ void SeatInput::capabilities(unsigned int has) {
         else
             wl_keyboard_destroy(keyboard);
         keyboard = nullptr;
-        focused = false;
-        forgetFocusCheck();
+        loss.deviceGone();
     }
     if (!(has & WL_SEAT_CAPABILITY_POINTER) && pointer) {
         if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
@@ -95,6 +103,7 @@ void SeatInput::capabilities(unsigned int has) {
             wl_pointer_destroy(pointer);
         pointer = nullptr;
         inside = false;
+        loss.deviceGone();
     }
     if ((has & WL_SEAT_CAPABILITY_KEYBOARD) && !keyboard) {
         keyboard = wl_seat_get_keyboard(seat);
@@ -112,6 +121,7 @@ void SeatInput::entered(int x, int y) {
     forgetMouseRestingPlace();
     mouseMoveCloses(wl_fixed_to_int(x), wl_fixed_to_int(y));
     inside = true;
+    loss.pointerEntered();
 }
 
 void SeatInput::moved(int x, int y) {
@@ -120,25 +130,16 @@ void SeatInput::moved(int x, int y) {
         close();
 }
 
-void SeatInput::keyboardLeft(const wl_surface* surface) {
-    focused = false;
-    // A surface that the saver destroyed itself (an output that went) is no loss of the input.
-    if (!surface || focusCheck)
+void SeatInput::askRoundTrip(bool begun) {
+    if (!begun)
         return;
-    // The compositor sends a move of the focus as a leave and an enter together: its answer to
-    // a round trip sent now comes after the enter, if there is one.
-    focusCheck = wl_display_sync(display);
-    wl_callback_add_listener(focusCheck, &SeatListeners::focusCheck, this);
+    roundTrip = wl_display_sync(display);
+    wl_callback_add_listener(roundTrip, &SeatListeners::roundTrip, this);
 }
 
-void SeatInput::focusSettled() {
-    forgetFocusCheck();
-    if (!focused)
+void SeatInput::roundTripped() {
+    wl_callback_destroy(roundTrip);
+    roundTrip = nullptr;
+    if (loss.roundEnded())
         close();
-}
-
-void SeatInput::forgetFocusCheck() {
-    if (focusCheck)
-        wl_callback_destroy(focusCheck);
-    focusCheck = nullptr;
 }

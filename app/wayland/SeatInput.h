@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "InputLoss.h"
+
 struct wl_callback;
 struct wl_display;
 struct wl_keyboard;
@@ -13,11 +15,7 @@ struct wl_surface;
 // saver appears does not count; neither does a pointer that only finds itself over a new
 // surface, nor a motion of a pixel or two from where it rested.
 //
-// The keyboard that the saver took for itself going elsewhere ends it too: a locker or the
-// compositor's own lock took the input, and what the user must see is its prompt, not moons
-// over it. Only a loss of a focus that the saver had counts, and only when, by the time the
-// compositor has answered a round trip, no other surface of the saver has it back (a new
-// output's surface can take it from another); a keyboard that goes away is no loss.
+// A locker that takes the input ends it too (InputLoss.h).
 class SeatInput {
 public:
     SeatInput(wl_display* display, wl_seat* seat, std::function<void()> close);
@@ -30,16 +28,15 @@ private:
     // Where the pointer entered a surface or moved to on it, in 1/256 pixel (wl_fixed_t).
     void entered(int x, int y);
     void moved(int x, int y);
-    // The keyboard left one of the saver's surfaces; null: one that the saver destroyed.
-    void keyboardLeft(const wl_surface* surface);
-    void focusSettled();
-    void forgetFocusCheck();
+    // Sends the round trip that ends a round of focus events, when one has begun.
+    void askRoundTrip(bool begun);
+    void roundTripped();
 
     wl_display* display;
     wl_seat* seat;
     wl_keyboard* keyboard = nullptr;
-    bool focused = false;              // whether a surface of the saver has the keyboard
-    wl_callback* focusCheck = nullptr; // the round trip after a loss of the keyboard
+    InputLoss loss;
+    wl_callback* roundTrip = nullptr; // the round trip that ends a round of focus events
     wl_pointer* pointer = nullptr;
     bool inside = false; // whether the pointer is over one of the saver's surfaces
     std::function<void()> close;

@@ -6,6 +6,7 @@
 #include "SceneFixture.h"
 #include "app/DisplayChoice.h"
 #include "app/wayland/BufferPlan.h"
+#include "app/wayland/InputLoss.h"
 #include "app/wayland/OutputScene.h"
 
 namespace {
@@ -96,6 +97,54 @@ TEST(BufferPlan, TheOutputsOwnPixelsWhereAViewportAllowsThem) {
         EXPECT_EQ(plan.height, c.expected.height) << c.what;
         EXPECT_EQ(plan.bufferScale, c.expected.bufferScale) << c.what;
         EXPECT_EQ(plan.viewport, c.expected.viewport) << c.what;
+    }
+}
+
+// Focus events as the compositors send them, one letter each: K and P an enter of the keyboard
+// and of the pointer, k and p a leave of a surface that still exists, x a leave of a surface
+// that the saver destroyed, g a device gone; | the answer to the round trip that the round's
+// first leave asked for, which ends the round.
+TEST(InputLoss, ALockerTakesTheInputAndNothingElseDoes) {
+    struct Case {
+        const char* what;
+        const char* events;
+        bool lost;
+    } const cases[] = {
+        {"a lock takes the keyboard", "PK kp|", true},
+        {"a lock takes the keyboard only", "K k|", true},
+        {"swaylock on an input inhibitor: sway 1.7 hands the keyboard back", "PK pkK|", true},
+        {"the same, the keyboard's leave first", "PK kpK|", true},
+        {"a leave before the saver ever had the keyboard", "k|", false},
+        {"a new window or a change of workspace", "PK kK|", false},
+        {"a new output's surface takes the keyboard", "PK kK|", false},
+        {"the pointer moves to another output", "PK pP|", false},
+        {"the compositor hides the pointer", "PK p|", false},
+        {"the keyboard's surface was the saver's and went", "PK x|", false},
+        {"a keyboard that goes away", "PK kg|", false},
+        {"a pointer that goes away, then the keyboard comes back", "PK pkgK|", false},
+        {"a lock after a new window", "PK kK| kp|", true},
+    };
+    for (const Case& c : cases) {
+        InputLoss loss;
+        bool lost = false;
+        int rounds = 0; // round trips asked for and not yet answered
+        for (const char* e = c.events; *e; ++e) {
+            switch (*e) {
+            case 'K': loss.keyboardEntered(); break;
+            case 'P': loss.pointerEntered(); break;
+            case 'k': rounds += loss.keyboardLeft(false); break;
+            case 'p': rounds += loss.pointerLeft(false); break;
+            case 'x': rounds += loss.keyboardLeft(true); break;
+            case 'g': loss.deviceGone(); break;
+            case '|': // answered only where one was asked for, and one is asked per round
+                ASSERT_LE(rounds, 1) << c.what;
+                if (rounds == 1)
+                    lost = loss.roundEnded() || lost;
+                rounds = 0;
+                break;
+            }
+        }
+        EXPECT_EQ(lost, c.lost) << c.what;
     }
 }
 
