@@ -23,7 +23,7 @@ struct SeatListeners {
         .leave =
             [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
                 SeatInput& s = of(data);
-                s.askRoundTrip(s.loss.keyboardLeft(!surface));
+                s.askRoundTrip(s.loss.keyboardLeft(!surface, InputLoss::Clock::now()));
             },
         .key =
             [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
@@ -51,7 +51,7 @@ struct SeatListeners {
             [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
                 SeatInput& s = of(data);
                 s.inside = false;
-                s.askRoundTrip(s.loss.pointerLeft(!surface));
+                s.askRoundTrip(s.loss.pointerLeft(!surface, InputLoss::Clock::now()));
             },
         .motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
                      wl_fixed_t y) { of(data).moved(x, y); },
@@ -140,6 +140,6 @@ void SeatInput::askRoundTrip(bool begun) {
 void SeatInput::roundTripped() {
     wl_callback_destroy(roundTrip);
     roundTrip = nullptr;
-    if (loss.roundEnded())
+    if (loss.roundEnded(InputLoss::Clock::now()))
         close();
 }

@@ -102,8 +102,8 @@ TEST(BufferPlan, TheOutputsOwnPixelsWhereAViewportAllowsThem) {
 
 // Focus events as the compositors send them, one letter each: K and P an enter of the keyboard
 // and of the pointer, k and p a leave of a surface that still exists, x a leave of a surface
-// that the saver destroyed, g a device gone; | the answer to the round trip that the round's
-// first leave asked for, which ends the round.
+// that the saver destroyed, g a device gone, t a second that passes; | the answer to the round
+// trip that a round's first leave asked for, which ends the round.
 TEST(InputLoss, ALockerTakesTheInputAndNothingElseDoes) {
     struct Case {
         const char* what;
@@ -113,33 +113,37 @@ TEST(InputLoss, ALockerTakesTheInputAndNothingElseDoes) {
         {"a lock takes the keyboard", "PK kp|", true},
         {"a lock takes the keyboard only", "K k|", true},
         {"swaylock on an input inhibitor: sway 1.7 hands the keyboard back", "PK pkK|", true},
-        {"the same, the keyboard's leave first", "PK kpK|", true},
+        {"the same, a step apart", "PK p|kK|", true},
+        {"the same, the keyboard first", "PK kK|p|", true},
         {"a leave before the saver ever had the keyboard", "k|", false},
         {"a new window or a change of workspace", "PK kK|", false},
         {"a new output's surface takes the keyboard", "PK kK|", false},
         {"the pointer moves to another output", "PK pP|", false},
         {"the compositor hides the pointer", "PK p|", false},
+        {"a new window a second after the pointer was hidden", "PK p|tkK|", false},
         {"the keyboard's surface was the saver's and went", "PK x|", false},
         {"a keyboard that goes away", "PK kg|", false},
         {"a pointer that goes away, then the keyboard comes back", "PK pkgK|", false},
-        {"a lock after a new window", "PK kK| kp|", true},
+        {"a lock a second after a new window", "PK kK|t kp|", true},
     };
     for (const Case& c : cases) {
         InputLoss loss;
+        auto now = InputLoss::Clock::time_point{} + std::chrono::hours(1);
         bool lost = false;
         int rounds = 0; // round trips asked for and not yet answered
         for (const char* e = c.events; *e; ++e) {
             switch (*e) {
             case 'K': loss.keyboardEntered(); break;
             case 'P': loss.pointerEntered(); break;
-            case 'k': rounds += loss.keyboardLeft(false); break;
-            case 'p': rounds += loss.pointerLeft(false); break;
-            case 'x': rounds += loss.keyboardLeft(true); break;
+            case 'k': rounds += loss.keyboardLeft(false, now); break;
+            case 'p': rounds += loss.pointerLeft(false, now); break;
+            case 'x': rounds += loss.keyboardLeft(true, now); break;
             case 'g': loss.deviceGone(); break;
+            case 't': now += std::chrono::seconds(1); break;
             case '|': // answered only where one was asked for, and one is asked per round
                 ASSERT_LE(rounds, 1) << c.what;
                 if (rounds == 1)
-                    lost = loss.roundEnded() || lost;
+                    lost = loss.roundEnded(now) || lost;
                 rounds = 0;
                 break;
             }
