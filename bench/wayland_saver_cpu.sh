@@ -3,13 +3,16 @@
 # sway output of the given size, its processor time (every thread) over a stretch of seconds, as
 # a share of all the machine's processors, as saver_cpu.sh measures it on X11. The compositor's
 # own work is printed beside it, not counted.
-#   wayland_saver_cpu.sh ORVANE [WIDTHxHEIGHT] [SECONDS]
+# An output of a fractional scale (1.5, which sway 1.7 tells as 2) shows what drawing in the
+# output's own pixels saves.
+#   wayland_saver_cpu.sh ORVANE [WIDTHxHEIGHT] [SECONDS] [SCALE]
 set -u
 orvane_build=$1
 size=${2:-1920x1080}
 seconds=${3:-10}
+scale=${4:-1}
 target=2.5 # per cent of the machine at 1920x1080: the X11 saver's
-line="saver at 25 frames a second on a $size Wayland output (orvane -wayland on a headless sway, ${seconds} s)"
+line="saver at 25 frames a second on a $size Wayland output$([ "$scale" = 1 ] || echo " at scale $scale") (orvane -wayland on a headless sway, ${seconds} s)"
 if [ ! -x "$orvane_build" ] || ! command -v sway >/dev/null; then
     echo "$line: not measured (needs $orvane_build and sway)"
     exit 0
@@ -19,7 +22,7 @@ source "$(dirname "$0")/../tests/lib/window_checks.sh"
 source "$(dirname "$0")/../tests/wayland/wayland_lib.sh"
 begin_wayland_test
 orvane=$(install_program "$orvane_build")
-printf 'xwayland disable\noutput HEADLESS-1 resolution %s\n' "$size" >"$work/sway.conf"
+printf 'xwayland disable\noutput HEADLESS-1 resolution %s scale %s\n' "$size" "$scale" >"$work/sway.conf"
 chmod 644 "$work/sway.conf"
 start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
@@ -42,7 +45,7 @@ if ! running "$saver"; then
 fi
 awk -v t="$((t1 - t0))" -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" \
     -v wall="$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')" -v cpus="$(nproc)" \
-    -v target="$target" -v line="$line" -v full="$([ "$size" = 1920x1080 ] && echo 1)" 'BEGIN {
+    -v target="$target" -v line="$line" -v full="$([ "$size" = 1920x1080 ] && [ "$scale" = 1 ] && echo 1)" 'BEGIN {
     share = 100 * t / hz / wall / cpus
     printf "%s: %.1f%% of the machine'"'"'s processors (the compositor: %.1f%%)", line, share,
            100 * c / hz / wall / cpus

@@ -78,5 +78,6 @@ void PreviewWindow::resizeEvent(QResizeEvent*) {
 }
 
 void PreviewWindow::showEvent(QShowEvent*) {
+    waylandVisibility.watch();
     guarded(report, [this] { behaviour.FormShow(); });
 }

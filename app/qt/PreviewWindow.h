@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ErrorBox.h"
+#include "WaylandVisibility.h"
 #include "X11Visibility.h"
 #include "TerminationSignals.h"
 #include "app/TForm2.h"
@@ -11,7 +12,8 @@
 
 // The preview on Linux: a child of another program's X11 window, filling it and following its
 // size, until that window goes away or a termination signal comes. XScreenSaver's -root and
-// -window-id run the same window: there the host is the screen saver's window.
+// -window-id run the same window: there the host is the screen saver's window. Without a host
+// it is a small window of its own, on X11 or on Qt's Wayland platform.
 class PreviewWindow : public QWidget, private TForm2::View {
 public:
     PreviewWindow(Platform& platform, std::string host, ErrorReporter report,
@@ -49,4 +51,5 @@ private:
     unsigned long watchedHost = 0;
     TForm2 behaviour;
     X11Visibility visibility{*this, behaviour.running.clock, [this] { checkHost(); }};
+    WaylandVisibility waylandVisibility{*this, behaviour.running.clock}; // a window of its own
 };

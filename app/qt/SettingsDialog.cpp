@@ -119,6 +119,7 @@ void SettingsDialog::reject() {
 void SettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     visibility.watch();
+    waylandVisibility.watch();
     guarded(report, [this] { behaviour.FormShow(); });
 }
 

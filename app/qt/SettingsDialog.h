@@ -2,8 +2,9 @@
 #include <QDialog>
 
 #include "ErrorBox.h"
-#include "app/session/IdleAutostart.h"
+#include "WaylandVisibility.h"
 #include "X11Visibility.h"
+#include "app/session/IdleAutostart.h"
 #include "app/TForm3.h"
 #include "platform/qt/QtImage.h"
 
@@ -72,4 +73,5 @@ private:
     IdleAutostart idle = IdleAutostart::forThisSession();
     TForm3 behaviour{*this};
     X11Visibility visibility{*this, behaviour.running.clock};
+    WaylandVisibility waylandVisibility{*this, behaviour.running.clock};
 };

@@ -2,6 +2,8 @@
 
 #include <wayland-client.h>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -19,18 +21,20 @@ struct OutputSurfaceListeners {
     static OutputSurface& of(void* data) { return *static_cast<OutputSurface*>(data); }
 
     static constexpr wl_output_listener output = {
-        .geometry = [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                       std::int32_t, const char*, const char*, std::int32_t) {},
+        .geometry = [](void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t,
+                       std::int32_t, std::int32_t, const char*, const char*,
+                       std::int32_t transform) { of(data).facts.transform = transform; },
         .mode =
             [](void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
                std::int32_t) {
                 if (flags & WL_OUTPUT_MODE_CURRENT) {
-                    of(data).modeWidth = width;
-                    of(data).modeHeight = height;
+                    of(data).facts.modeWidth = width;
+                    of(data).facts.modeHeight = height;
                 }
             },
         .done = [](void* data, wl_output*) { of(data).outputDone(); },
-        .scale = [](void* data, wl_output*, std::int32_t factor) { of(data).scale = factor; },
+        .scale = [](void* data, wl_output*,
+                    std::int32_t factor) { of(data).facts.scale = factor; },
         .name = [](void*, wl_output*, const char*) {},
         .description = [](void*, wl_output*, const char*) {},
     };
@@ -66,6 +70,16 @@ struct OutputSurfaceListeners {
         .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
     };
 
+    static constexpr wp_fractional_scale_v1_listener fractional = {
+        .preferred_scale =
+            [](void* data, wp_fractional_scale_v1*, std::uint32_t scale120) {
+                OutputSurface& s = of(data);
+                s.facts.preferredScale120 = static_cast<int>(scale120);
+                if (s.logicalWidth > 0)
+                    s.applySize();
+            },
+    };
+
     static constexpr wl_callback_listener frame = {
         .done =
             [](void* data, wl_callback* callback, std::uint32_t) {
@@ -93,6 +107,10 @@ void OutputSurface::dropSurface() {
     if (frameCallback)
         wl_callback_destroy(frameCallback);
     frameCallback = nullptr;
+    if (fractional)
+        wp_fractional_scale_v1_destroy(fractional);
+    if (viewport)
+        wp_viewport_destroy(viewport);
     if (layer)
         zwlr_layer_surface_v1_destroy(layer);
     if (toplevel)
@@ -101,6 +119,8 @@ void OutputSurface::dropSurface() {
         xdg_surface_destroy(window);
     if (surface)
         wl_surface_destroy(surface);
+    fractional = nullptr;
+    viewport = nullptr;
     layer = nullptr;
     toplevel = nullptr;
     window = nullptr;
@@ -108,17 +128,24 @@ void OutputSurface::dropSurface() {
     logicalWidth = logicalHeight = 0;
 }
 
-// The output has told all it has to say: its scale is known, and the surface can be made (or
-// its buffers made anew at a new scale).
+// The output has told all it has to say: its scale and mode are known, and the surface can be
+// made (or its buffers made anew for a new scale or mode).
 void OutputSurface::outputDone() {
-    if (!surface && !appliedScale)
+    if (!surface && applied.width == 0)
         makeSurface();
-    else if (scale != appliedScale && logicalWidth > 0)
+    else if (logicalWidth > 0)
         applySize();
 }
 
 void OutputSurface::makeSurface() {
     surface = wl_compositor_create_surface(globals.compositor);
+    if (globals.viewporter)
+        viewport = wp_viewporter_get_viewport(globals.viewporter, surface);
+    if (globals.fractionalScale) {
+        fractional =
+            wp_fractional_scale_manager_v1_get_fractional_scale(globals.fractionalScale, surface);
+        wp_fractional_scale_v1_add_listener(fractional, &OutputSurfaceListeners::fractional, this);
+    }
     if (globals.layerShell) {
         layer = zwlr_layer_shell_v1_get_layer_surface(
             globals.layerShell, surface, output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, layerNamespace);
@@ -140,16 +167,24 @@ void OutputSurface::makeSurface() {
 
 void OutputSurface::configured(int width, int height) {
     // A window that the compositor leaves to choose its own size takes the whole output.
-    const int outputScale = scale > 0 ? scale : 1;
+    const int outputScale = facts.scale > 0 ? facts.scale : 1;
+    const auto [modeWidth, modeHeight] = turnedModeSize(facts);
     logicalWidth = width > 0 ? width : modeWidth / outputScale;
     logicalHeight = height > 0 ? height : modeHeight / outputScale;
     applySize();
 }
 
+// The buffer's size, scale and viewport take effect together with the next frame's buffer.
 void OutputSurface::applySize() {
-    appliedScale = scale > 0 ? scale : 1;
-    wl_surface_set_buffer_scale(surface, appliedScale);
-    image.resize(logicalWidth * appliedScale, logicalHeight * appliedScale);
+    applied = planBuffer(logicalWidth, logicalHeight, facts, viewport != nullptr);
+    wl_surface_set_buffer_scale(surface, applied.bufferScale);
+    if (viewport) {
+        if (applied.viewport)
+            wp_viewport_set_destination(viewport, logicalWidth, logicalHeight);
+        else
+            wp_viewport_set_destination(viewport, -1, -1); // unset: the buffer's scale rules
+    }
+    image.resize(applied.width, applied.height);
     if (!scene)
         scene = std::make_unique<OutputScene>(image, *globals.processors, *globals.settings,
                                               globals.overrides,

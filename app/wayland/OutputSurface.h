@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "BufferPlan.h"
 #include "OutputScene.h"
 #include "ShmImage.h"
 #include "WaylandGlobals.h"
@@ -9,13 +10,15 @@
 struct wl_callback;
 struct wl_output;
 struct wl_surface;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
 
 // The saver on one output: an overlay layer surface anchored to all four edges that takes the
-// keyboard for itself (or, without layer-shell, a full-screen window on that output), drawn at
-// the output's scale in its own pixels, one frame per frame callback at most.
+// keyboard for itself (or, without layer-shell, a full-screen window on that output), drawn in
+// the output's own pixels (BufferPlan.h), one frame per frame callback at most.
 class OutputSurface {
 public:
     OutputSurface(WaylandGlobals& globals, wl_output* output);
@@ -43,11 +46,11 @@ private:
     zwlr_layer_surface_v1* layer = nullptr;
     xdg_surface* window = nullptr;
     xdg_toplevel* toplevel = nullptr;
+    wp_viewport* viewport = nullptr;              // where the compositor has wp_viewporter
+    wp_fractional_scale_v1* fractional = nullptr; // where it tells the fractional scale
     wl_callback* frameCallback = nullptr;
-    int scale = 1;        // as the output last said
-    int appliedScale = 0; // as the buffers are drawn
-    int modeWidth = 0;    // the output's current mode, in its pixels
-    int modeHeight = 0;
+    OutputFacts facts;    // as the output and the compositor last said
+    BufferPlan applied;   // as the buffers are drawn; none before the first configure
     int logicalWidth = 0; // as the compositor configured the surface
     int logicalHeight = 0;
     int pendingWidth = 0; // a window's size before its configure ends

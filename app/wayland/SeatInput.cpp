@@ -16,8 +16,15 @@ struct SeatListeners {
     static constexpr wl_keyboard_listener keyboard = {
         .keymap = [](void*, wl_keyboard*, std::uint32_t, std::int32_t fd,
                      std::uint32_t) { close(fd); }, // keys end the saver whatever they mean
-        .enter = [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
-        .leave = [](void*, wl_keyboard*, std::uint32_t, wl_surface*) {},
+        // The compositor names only this client's surfaces, and one that the client destroyed
+        // comes as null.
+        .enter = [](void* data, wl_keyboard*, std::uint32_t, wl_surface*,
+                    wl_array*) { of(data).loss.keyboardEntered(); },
+        .leave =
+            [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
+                SeatInput& s = of(data);
+                s.askRoundTrip(s.loss.keyboardLeft(!surface, InputLoss::Clock::now()));
+            },
         .key =
             [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
                std::uint32_t state) {
@@ -29,6 +36,10 @@ struct SeatListeners {
         .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
     };
 
+    static constexpr wl_callback_listener roundTrip = {
+        .done = [](void* data, wl_callback*, std::uint32_t) { of(data).roundTripped(); },
+    };
+
     static constexpr wl_pointer_listener pointer = {
         .enter =
             [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t x,
@@ -36,8 +47,12 @@ struct SeatListeners {
                 wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0); // no pointer shown
                 of(data).entered(x, y);
             },
-        .leave = [](void* data, wl_pointer*, std::uint32_t,
-                    wl_surface*) { of(data).inside = false; },
+        .leave =
+            [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
+                SeatInput& s = of(data);
+                s.inside = false;
+                s.askRoundTrip(s.loss.pointerLeft(!surface, InputLoss::Clock::now()));
+            },
         .motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
                      wl_fixed_t y) { of(data).moved(x, y); },
         .button =
@@ -55,12 +70,14 @@ struct SeatListeners {
     };
 };
 
-SeatInput::SeatInput(wl_seat* seat, std::function<void()> close)
-    : seat(seat), close(std::move(close)) {
+SeatInput::SeatInput(wl_display* display, wl_seat* seat, std::function<void()> close)
+    : display(display), seat(seat), close(std::move(close)) {
     wl_seat_add_listener(seat, &SeatListeners::seat, this);
 }
 
 SeatInput::~SeatInput() {
+    if (roundTrip)
+        wl_callback_destroy(roundTrip);
     if (keyboard)
         wl_keyboard_destroy(keyboard);
     if (pointer)
@@ -77,6 +94,7 @@ void SeatInput::capabilities(unsigned int has) {
         else
             wl_keyboard_destroy(keyboard);
         keyboard = nullptr;
+        loss.deviceGone();
     }
     if (!(has & WL_SEAT_CAPABILITY_POINTER) && pointer) {
         if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
@@ -85,6 +103,7 @@ void SeatInput::capabilities(unsigned int has) {
             wl_pointer_destroy(pointer);
         pointer = nullptr;
         inside = false;
+        loss.deviceGone();
     }
     if ((has & WL_SEAT_CAPABILITY_KEYBOARD) && !keyboard) {
         keyboard = wl_seat_get_keyboard(seat);
@@ -102,10 +121,25 @@ void SeatInput::entered(int x, int y) {
     forgetMouseRestingPlace();
     mouseMoveCloses(wl_fixed_to_int(x), wl_fixed_to_int(y));
     inside = true;
+    loss.pointerEntered();
 }
 
 void SeatInput::moved(int x, int y) {
     // In whole pixels, so that a mouse's jitter of a pixel or two does not end the saver.
     if (inside && mouseMoveCloses(wl_fixed_to_int(x), wl_fixed_to_int(y)))
+        close();
+}
+
+void SeatInput::askRoundTrip(bool begun) {
+    if (!begun)
+        return;
+    roundTrip = wl_display_sync(display);
+    wl_callback_add_listener(roundTrip, &SeatListeners::roundTrip, this);
+}
+
+void SeatInput::roundTripped() {
+    wl_callback_destroy(roundTrip);
+    roundTrip = nullptr;
+    if (loss.roundEnded(InputLoss::Clock::now()))
         close();
 }

@@ -7,6 +7,8 @@
 
 struct wl_compositor;
 struct wl_shm;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 
@@ -17,6 +19,8 @@ struct WaylandGlobals {
     wl_shm* shm = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr; // null where the compositor lacks layer-shell
     xdg_wm_base* windowManager = nullptr;      // the fallback: full-screen windows
+    wp_viewporter* viewporter = nullptr;       // null where buffers must be a whole scale's
+    wp_fractional_scale_manager_v1* fractionalScale = nullptr; // null where not told
     Processors* processors = nullptr;
     SettingsStore* settings = nullptr; // one for every output
     Overrides overrides;

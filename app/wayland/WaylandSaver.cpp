@@ -22,13 +22,16 @@
 #include "OutputSurface.h"
 #include "SeatInput.h"
 #include "platform/linux/LinuxFiles.h"
+#include "fractional-scale-v1-client-protocol.h"
 #include "platform/linux/XdgUserValues.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
 // The interface versions asked for: damage in buffer pixels needs wl_compositor 4, an output's
-// scale and its "done" wl_output 2; nothing newer is needed.
+// scale and its "done" wl_output 2; nothing newer is needed. The output's own pixels, where its
+// scale is not a whole number, come from wp_viewporter and wp_fractional_scale_manager_v1.
 constexpr std::uint32_t compositorVersion = 4;
 constexpr std::uint32_t outputVersion = 2;
 constexpr std::uint32_t seatVersion = 5;
@@ -115,6 +118,10 @@ WaylandSaver::~WaylandSaver() {
         zwlr_layer_shell_v1_destroy(globals.layerShell);
     if (globals.windowManager)
         xdg_wm_base_destroy(globals.windowManager);
+    if (globals.viewporter)
+        wp_viewporter_destroy(globals.viewporter);
+    if (globals.fractionalScale)
+        wp_fractional_scale_manager_v1_destroy(globals.fractionalScale);
     if (globals.shm)
         wl_shm_destroy(globals.shm);
     if (globals.compositor)
@@ -138,9 +145,15 @@ void WaylandSaver::global(wl_registry* r, std::uint32_t name, const char* interf
     } else if (is == xdg_wm_base_interface.name) {
         globals.windowManager = bind<xdg_wm_base>(r, name, xdg_wm_base_interface, version, 1);
         xdg_wm_base_add_listener(globals.windowManager, &windowManagerListener, nullptr);
+    } else if (is == wp_viewporter_interface.name) {
+        globals.viewporter = bind<wp_viewporter>(r, name, wp_viewporter_interface, version, 1);
+    } else if (is == wp_fractional_scale_manager_v1_interface.name) {
+        globals.fractionalScale = bind<wp_fractional_scale_manager_v1>(
+            r, name, wp_fractional_scale_manager_v1_interface, version, 1);
     } else if (is == wl_seat_interface.name) {
         seats.push_back(std::make_unique<SeatInput>(
-            bind<wl_seat>(r, name, wl_seat_interface, version, seatVersion), globals.close));
+            display, bind<wl_seat>(r, name, wl_seat_interface, version, seatVersion),
+            globals.close));
     } else if (is == wl_output_interface.name) {
         // Its surface waits for the output's first "done", which comes after this round of
         // globals: by then whether the compositor has layer-shell is known.

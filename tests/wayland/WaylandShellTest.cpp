@@ -1,9 +1,12 @@
-// The toolkit-free parts of the Wayland shell: which window system a run takes, and which
-// pixels a frame may change (what the compositor is told to read again).
+// The toolkit-free parts of the Wayland shell: which window system a run takes, how large a
+// surface's buffer is drawn, and which pixels a frame may change (what the compositor is told to
+// read again).
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
 #include "app/DisplayChoice.h"
+#include "app/wayland/BufferPlan.h"
+#include "app/wayland/InputLoss.h"
 #include "app/wayland/OutputScene.h"
 
 namespace {
@@ -14,7 +17,7 @@ CommandLine parsed(const std::vector<std::string>& arguments) {
 }
 } // namespace
 
-TEST(DisplayChoice, WaylandForTheSaverWhenOnlyItsDisplayIsSetOrWhenAskedFor) {
+TEST(DisplayChoice, WaylandWhenOnlyItsDisplayIsSetOrWhenAskedForUnlessDrawingIntoAnX11Window) {
     struct Case {
         std::vector<std::string> args;
         std::optional<std::string> display, waylandDisplay;
@@ -31,7 +34,13 @@ TEST(DisplayChoice, WaylandForTheSaverWhenOnlyItsDisplayIsSetOrWhenAskedFor) {
         {{}, none, "wayland-1", WindowSystem::wayland},             // the settings dialog
         {{}, ":0", "wayland-1", WindowSystem::x11},
         {{"/p", "42"}, none, "wayland-1", WindowSystem::x11}, // an X11 window to draw into
+        {{"/p", "0x1a00007"}, none, "wayland-1", WindowSystem::x11},
+        {{"-window-id", "42"}, none, "wayland-1", WindowSystem::x11},
         {{"-root"}, none, "wayland-1", WindowSystem::x11},
+        {{"/p"}, none, "wayland-1", WindowSystem::wayland}, // a preview in a window of its own
+        {{"/p", "here"}, none, "wayland-1", WindowSystem::wayland}, // no number: the same
+        {{"/p"}, ":0", "wayland-1", WindowSystem::x11},
+        {{"/p"}, ":0", none, WindowSystem::x11},
     };
     for (const Case& c : cases) {
         const CommandLine command = parsed(c.args);
@@ -48,6 +57,98 @@ TEST(DisplayChoice, WaylandAndAnX11WindowTogetherAreAUsageError) {
         const CommandLine command = parsed(args);
         EXPECT_EQ(command.action, CommandLine::Action::usageError) << testing::PrintToString(args);
         EXPECT_NE(command.error.find("-wayland"), std::string::npos) << command.error;
+    }
+}
+
+// A surface over a whole output is drawn in the output's own pixels wherever a viewport can map
+// them onto its logical size; else, and where the scale is a whole number, at the whole scale.
+TEST(BufferPlan, TheOutputsOwnPixelsWhereAViewportAllowsThem) {
+    struct Case {
+        const char* what;
+        int logicalWidth, logicalHeight;
+        OutputFacts output;
+        bool viewporter;
+        BufferPlan expected;
+    } const cases[] = {
+        {"1.5 told as 2, with a viewport", 1280, 720, {1920, 1080, 0, 2, 0}, true,
+         {1920, 1080, 1, true}},
+        {"1.5 told as 2, no viewport", 1280, 720, {1920, 1080, 0, 2, 0}, false,
+         {2560, 1440, 2, false}},
+        {"a whole scale needs no viewport", 960, 540, {1920, 1080, 0, 2, 0}, true,
+         {1920, 1080, 2, false}},
+        {"told 1.5 in 120ths", 1280, 720, {1920, 1080, 0, 2, 180}, true, {1920, 1080, 1, true}},
+        {"told 1.25: 767.5 rounds away from zero", 1093, 614, {1366, 768, 0, 2, 150}, true,
+         {1366, 768, 1, true}},
+        {"told 1.0", 800, 600, {800, 600, 0, 1, 120}, true, {800, 600, 1, false}},
+        {"a quarter turn swaps the mode's sides", 720, 1280, {1920, 1080, 1, 2, 0}, true,
+         {1080, 1920, 1, true}},
+        {"flipped and turned by 270", 720, 1280, {1920, 1080, 7, 2, 0}, true,
+         {1080, 1920, 1, true}},
+        {"0.5 told as 1", 3840, 2160, {1920, 1080, 0, 1, 0}, true, {1920, 1080, 1, true}},
+        {"a window smaller than the output", 640, 360, {1920, 1080, 0, 2, 0}, true,
+         {1280, 720, 2, false}},
+        {"a window of another shape", 1280, 800, {1920, 1080, 0, 2, 0}, true,
+         {2560, 1600, 2, false}},
+        {"no mode told yet", 1280, 720, {0, 0, 0, 2, 0}, true, {2560, 1440, 2, false}},
+    };
+    for (const Case& c : cases) {
+        const BufferPlan plan = planBuffer(c.logicalWidth, c.logicalHeight, c.output, c.viewporter);
+        EXPECT_EQ(plan.width, c.expected.width) << c.what;
+        EXPECT_EQ(plan.height, c.expected.height) << c.what;
+        EXPECT_EQ(plan.bufferScale, c.expected.bufferScale) << c.what;
+        EXPECT_EQ(plan.viewport, c.expected.viewport) << c.what;
+    }
+}
+
+// Focus events as the compositors send them, one letter each: K and P an enter of the keyboard
+// and of the pointer, k and p a leave of a surface that still exists, x a leave of a surface
+// that the saver destroyed, g a device gone, t a second that passes; | the answer to the round
+// trip that a round's first leave asked for, which ends the round.
+TEST(InputLoss, ALockerTakesTheInputAndNothingElseDoes) {
+    struct Case {
+        const char* what;
+        const char* events;
+        bool lost;
+    } const cases[] = {
+        {"a lock takes the keyboard", "PK kp|", true},
+        {"a lock takes the keyboard only", "K k|", true},
+        {"swaylock on an input inhibitor: sway 1.7 hands the keyboard back", "PK pkK|", true},
+        {"the same, a step apart", "PK p|kK|", true},
+        {"the same, the keyboard first", "PK kK|p|", true},
+        {"a leave before the saver ever had the keyboard", "k|", false},
+        {"a new window or a change of workspace", "PK kK|", false},
+        {"a new output's surface takes the keyboard", "PK kK|", false},
+        {"the pointer moves to another output", "PK pP|", false},
+        {"the compositor hides the pointer", "PK p|", false},
+        {"a new window a second after the pointer was hidden", "PK p|tkK|", false},
+        {"the keyboard's surface was the saver's and went", "PK x|", false},
+        {"a keyboard that goes away", "PK kg|", false},
+        {"a pointer that goes away, then the keyboard comes back", "PK pkgK|", false},
+        {"a lock a second after a new window", "PK kK|t kp|", true},
+    };
+    for (const Case& c : cases) {
+        InputLoss loss;
+        auto now = InputLoss::Clock::time_point{} + std::chrono::hours(1);
+        bool lost = false;
+        int rounds = 0; // round trips asked for and not yet answered
+        for (const char* e = c.events; *e; ++e) {
+            switch (*e) {
+            case 'K': loss.keyboardEntered(); break;
+            case 'P': loss.pointerEntered(); break;
+            case 'k': rounds += loss.keyboardLeft(false, now); break;
+            case 'p': rounds += loss.pointerLeft(false, now); break;
+            case 'x': rounds += loss.keyboardLeft(true, now); break;
+            case 'g': loss.deviceGone(); break;
+            case 't': now += std::chrono::seconds(1); break;
+            case '|': // answered only where one was asked for, and one is asked per round
+                ASSERT_LE(rounds, 1) << c.what;
+                if (rounds == 1)
+                    lost = loss.roundEnded(now) || lost;
+                rounds = 0;
+                break;
+            }
+        }
+        EXPECT_EQ(lost, c.lost) << c.what;
     }
 }
 

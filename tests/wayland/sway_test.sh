@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The saver on a headless sway, as an ordinary user: started by swayidle, it covers every output
-# (one added while it runs, one at scale 2 in its own pixels) with lit moons that change and the
-# sun's marker, over the desktop and its bar; a key, a button, the pointer, SIGTERM and SIGINT
-# end it within a second; it sleeps while the compositor asks for no frames; a compositor that
-# goes takes it down with one line. Then the settings dialog on Qt's Wayland platform.
+# (outputs added while it runs, at scale 2 and at scale 1.5, in their own pixels) with lit moons
+# that change and the sun's marker, over the desktop and its bar; a key, a button, the pointer,
+# a locker, SIGTERM and SIGINT end it within a second; it sleeps while the compositor asks for no
+# frames; a compositor that goes takes it down with one line. Then the settings dialog on Qt's
+# Wayland platform, which draws nothing on a hidden workspace, and the preview in a window of its
+# own.
 #   sway_test.sh ORVANE VIRTUAL_POINTER
 set -u
 source "$(dirname "$0")/../lib/window_checks.sh"
@@ -97,13 +99,18 @@ kill "$saver"
 
 saver_env=()
 
-echo "-- outputs: one added while it runs, at scale 2"
+echo "-- outputs: added while it runs, at scale 2 and at scale 1.5"
+saver_env=(WAYLAND_DEBUG=1) # the protocol's trace: the buffers that the compositor is given
 start_saver /s
+saver_env=()
 as_user swaymsg create_output >/dev/null
 as_user swaymsg output HEADLESS-2 resolution 640x480 scale 2 position 800 0 \
     bg "$green" solid_color >/dev/null
+as_user swaymsg create_output >/dev/null
+as_user swaymsg output HEADLESS-3 resolution 960x720 scale 1.5 position 1120 0 \
+    bg "$green" solid_color >/dev/null
 sleep 2
-for output in HEADLESS-1 HEADLESS-2; do
+for output in HEADLESS-1 HEADLESS-2 HEADLESS-3; do
     shot -o "$output"
     cp "$work/shot.png" "$work/$output.png"
     share=$(lit_share_of "$work/shot.png")
@@ -116,9 +123,20 @@ convert "$work/HEADLESS-2.png" -sample 50%x100% -sample 200%x100% "$work/pairs.p
 unpaired=$(compare -metric AE "$work/HEADLESS-2.png" "$work/pairs.png" null: 2>&1)
 check "  the scale-2 output ($size) is drawn in its own pixels: $unpaired pixels differ from their column pair" \
     bash -c "test '$size' = 640x480 && test ${unpaired%% *} -gt 2000"
+# Sway 1.7 tells a scale of 1.5 as 2: a buffer of twice the logical 640x480 would be shrunk.
+# The buffers and viewports, as the protocol's trace shows them sent:
+buffer=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*' \
+    "$work/logs/orvane.log" | awk -F', ' '{ print $3 "x" $4 }' | sort -u | tr '\n' ' ')
+viewport=$(grep -o 'set_destination([0-9-]*, [0-9-]*)' "$work/logs/orvane.log" | sort -u |
+    tr '\n' ' ')
+check "  the scale-1.5 output (960x720) gets buffers of its own pixels (buffers: $buffer; $viewport)" \
+    bash -c "grep -qw 960x720 <<<'$buffer' && ! grep -qw 1280x960 <<<'$buffer' &&
+        grep -qF 'set_destination(640, 480)' <<<'$viewport'"
 kill "$saver"
 gone_within "$saver" 1
+: >"$work/logs/orvane.log" # the trace is long, and says nothing of what follows
 as_user swaymsg output HEADLESS-2 disable >/dev/null
+as_user swaymsg output HEADLESS-3 disable >/dev/null
 
 echo "-- what ends it"
 start_saver /s
@@ -166,6 +184,31 @@ for signal in TERM INT; do
         bash -c "test $gone_ms -lt 1000 && test $status = 0"
 done
 
+echo "-- a locker over it"
+# Sway 1.7 has no ext-session-lock: swaylock takes the input with an input inhibitor and puts
+# its surface on the overlay layer, where the saver's is. The saver must give way at once.
+start_as_user wtype -s 6000 "" # a keyboard for a while: the seat has none of its own
+keyboard=$!
+pids+=($keyboard)
+as_user swaymsg seat - cursor set 400 300 >/dev/null # on HEADLESS-1, which the test shoots
+start_saver /s
+as_user swaymsg seat - cursor move 1 0 >/dev/null # the pointer over the saver, as a user's is
+as_user swaymsg -- seat - cursor move -1 0 >/dev/null
+start_as_user swaylock -c 0000ff >"$work/logs/swaylock.log" 2>&1
+locker=$!
+pids+=($locker)
+gone_within "$saver" 2
+check "swaylock ends it within a second (${gone_ms} ms)" \
+    bash -c "! kill -0 $saver 2>/dev/null && test $gone_ms -lt 1000"
+sleep 0.5
+shot -o HEADLESS-1
+blue=$(convert "$work/shot.png" -fill black +opaque '#0000FF' -fill white -opaque '#0000FF' \
+    -format '%[fx:mean]' info:)
+check "  and swaylock stays up, its colour on the screen (share $blue)" \
+    bash -c "kill -0 $locker 2>/dev/null && awk 'BEGIN { exit !($blue > 0.95) }'"
+kill "$locker" "$keyboard" 2>/dev/null
+gone_within "$locker" 1
+
 echo "-- no frames that nobody asks for"
 start_saver /s
 measure_3s "$saver"
@@ -195,9 +238,13 @@ check "no frame callbacks (the compositor stopped): $ticks ticks and $wakeups wa
 sleep 1
 measure_3s "$saver"
 check "  callbacks again: it draws again ($ticks ticks in 3 s)" test "$ticks" -ge 5
+kill "$saver" # the dialog must not be under it
+gone_within "$saver" 1
 
 echo "-- the settings dialog on Qt's Wayland platform"
-start_as_user env QT_QPA_PLATFORM=wayland "$orvane" >"$work/logs/dialog.log" 2>&1
+as_user swaymsg focus output HEADLESS-1 >/dev/null # where the screenshots are taken
+# With the protocol's trace: its commits are the frames that reach the compositor.
+start_as_user env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$orvane" >"$work/logs/dialog.log" 2>&1
 dialog=$!
 pids+=($dialog)
 opened=0
@@ -225,6 +272,22 @@ white=$(convert "$work/shot.png" -fill black +opaque white -fill white -opaque w
 tinted=$((full_green - $(green_pixels) - white))
 check "  and hides the desktop behind it ($tinted pixels of moons tinted full green)" \
     test "$tinted" -lt 2000
+commits() { grep -c -- '-> wl_surface@[0-9]*\.commit()' "$work/logs/dialog.log"; }
+# On the dialog's output (the outputs added above stay: this sway cannot disable them).
+as_user swaymsg workspace hidden output HEADLESS-1 >/dev/null
+as_user swaymsg '[app_id=orvane] move container to workspace hidden' >/dev/null
+sleep 1
+before=$(commits)
+measure_3s "$dialog"
+hidden=$(($(commits) - before))
+check "  on a hidden workspace it draws nothing: $hidden commits, $ticks ticks and $wakeups wake-ups in 3 s" \
+    bash -c "test $hidden -le 1 && test $ticks -le 1 && test $wakeups -le 10"
+as_user swaymsg workspace hidden >/dev/null
+sleep 0.5
+before=$(commits)
+sleep 2
+shown=$(($(commits) - before))
+check "  shown again, it draws again ($shown commits in 2 s)" test "$shown" -ge 20
 # A seat without devices gets a keyboard only while wtype runs, and the first key of a new
 # keyboard is now and then lost on its way to a Qt window: up to three tries, each counted.
 for tries in 1 2 3; do
