@@ -34,6 +34,7 @@ bench: build
 	bench/saver_cpu.sh build/orvane 3840x2160 10 250
 	scripts/install-deps.sh wayland
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10
+	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1.5
 
 bench-plot: build
 	scripts/install-deps.sh plot
