@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The idle watcher on a headless sway, as an ordinary user: `orvane -idle 3` leaves the screen
+# alone while keys keep coming, starts the saver after 3 s without input, covering the output
+# with lit moons; a key ends the saver and the watcher goes on, starting it again after the next
+# 3 s; SIGTERM ends both within a second. A view that holds an idle inhibitor keeps it off.
+#   sway_idle_test.sh ORVANE
+set -u
+source "$(dirname "$0")/../lib/window_checks.sh"
+source "$(dirname "$0")/../wayland/wayland_lib.sh"
+source "$(dirname "$0")/idle_lib.sh"
+begin_wayland_test
+orvane=$(install_program "$1")
+
+green='#00FF00' # the desktop: any of it that shows is a fault
+cat >"$work/sway.conf" <<END
+xwayland disable
+output HEADLESS-1 resolution 800x600 bg $green solid_color
+END
+chmod 644 "$work/sway.conf"
+start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
+pids+=($!)
+wayland_display=wayland-1
+check "sway starts headless as user $user_uid" wait_for_socket $wayland_display
+swaysock=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1)
+
+shot() { as_user grim "$home/shot.png" && cp "$home/shot.png" "$work/shot.png"; }
+green_pixels() {
+    convert "$work/shot.png" -fill black +opaque "$green" -fill white -opaque "$green" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+key() { as_user wtype -s 300 -k Shift_L; }
+
+echo "-- orvane -idle 3"
+start_watcher 3
+for _ in 1 2 3 4 5; do
+    key
+    sleep 0.7
+    [ -n "$(saver_of "$watcher")" ] && break
+done
+check "keys every second for 5 s: no saver" test -z "$(saver_of "$watcher")"
+check "  the watcher names its source ($(head -c 200 "$program_log"))" \
+    grep -q org_kde_kwin_idle "$program_log"
+key
+wait_for_saver 6
+check "after the last key, the saver starts in ${saver_ms} ms (3 s asked)" \
+    test "$saver_ms" -ge 2500 -a "$saver_ms" -le 4500
+check "  as orvane -wayland ($(tr '\0' ' ' <"/proc/$saver/cmdline" 2>/dev/null))" \
+    grep -qx -- '-wayland' <(tr '\0' '\n' <"/proc/$saver/cmdline" 2>/dev/null)
+sleep 1.5
+shot
+share=$(lit_share_of "$work/shot.png")
+check "  it shows lit moons (lit share $share)" more_than "$share" 0.01
+check "  over the whole output ($(green_pixels) green pixels)" test "$(green_pixels)" = 0
+
+key
+gone_within "$saver" 2
+check "a key ends the saver within a second (${gone_ms} ms)" \
+    bash -c "! kill -0 $saver 2>/dev/null && test $gone_ms -lt 1000"
+check "  and the watcher goes on" running "$watcher"
+wait_for_saver 6
+check "  it comes back ${saver_ms} ms after the key" test "$saver_ms" -ge 2500 -a "$saver_ms" -le 4500
+
+kill "$watcher"
+gone_within "$watcher" 2
+watcher_ms=$gone_ms
+gone_within "$saver" 1
+check "SIGTERM ends the watcher (${watcher_ms} ms) and the saver within a second" \
+    bash -c "! running $watcher && ! running $saver && test $watcher_ms -lt 1000"
+
+echo "-- a view that inhibits idling"
+start_as_user env QT_QPA_PLATFORM=wayland "$orvane" >"$work/logs/dialog.log" 2>&1
+dialog=$!
+pids+=($dialog)
+for _ in $(seq 50); do
+    as_user swaymsg -t get_tree | grep -q '"app_id": "orvane"' && break
+    sleep 0.2
+done
+as_user swaymsg '[app_id="orvane"] inhibit_idle visible' >/dev/null
+inhibiting=$(as_user swaymsg -t get_tree | grep -c '"inhibit_idle": true')
+check "the settings dialog is up and inhibits idling ($inhibiting views do)" test "$inhibiting" = 1
+start_watcher 3
+sleep 6
+check "  6 s without input, the watcher starts no saver" test -z "$(saver_of "$watcher")"
+as_user swaymsg '[app_id="orvane"] inhibit_idle none' >/dev/null
+wait_for_saver 6
+check "  once the view lets go, the saver starts (${saver_ms} ms)" test -n "$saver"
+kill "$watcher"
+gone_within "$watcher" 2
+
+[ "$failures" -eq 0 ]
