@@ -36,9 +36,9 @@ start_watcher 3
 for _ in 1 2 3 4 5; do
     key
     sleep 0.7
-    [ -n "$(saver_of "$watcher")" ] && break
+    no_saver || break
 done
-check "keys every second for 5 s: no saver" test -z "$(saver_of "$watcher")"
+check "keys every second for 5 s: the watcher runs, and starts no saver" no_saver
 check "  the watcher names its source ($(head -c 200 "$program_log"))" \
     grep -q org_kde_kwin_idle "$program_log"
 key
@@ -56,7 +56,7 @@ check "  over the whole output ($(green_pixels) green pixels)" test "$(green_pix
 key
 gone_within "$saver" 2
 check "a key ends the saver within a second (${gone_ms} ms)" \
-    bash -c "! kill -0 $saver 2>/dev/null && test $gone_ms -lt 1000"
+    ended_in_time "$gone_ms" "$saver"
 check "  and the watcher goes on" running "$watcher"
 wait_for_saver 6
 check "  it comes back ${saver_ms} ms after the key" test "$saver_ms" -ge 2500 -a "$saver_ms" -le 4500
@@ -66,7 +66,7 @@ gone_within "$watcher" 2
 watcher_ms=$gone_ms
 gone_within "$saver" 1
 check "SIGTERM ends the watcher (${watcher_ms} ms) and the saver within a second" \
-    bash -c "! running $watcher && ! running $saver && test $watcher_ms -lt 1000"
+    ended_in_time "$watcher_ms" "$watcher" "$saver"
 
 echo "-- a view that inhibits idling"
 start_as_user env QT_QPA_PLATFORM=wayland "$orvane" >"$work/logs/dialog.log" 2>&1
@@ -81,7 +81,7 @@ inhibiting=$(as_user swaymsg -t get_tree | grep -c '"inhibit_idle": true')
 check "the settings dialog is up and inhibits idling ($inhibiting views do)" test "$inhibiting" = 1
 start_watcher 3
 sleep 6
-check "  6 s without input, the watcher starts no saver" test -z "$(saver_of "$watcher")"
+check "  6 s without input, the watcher starts no saver" no_saver
 as_user swaymsg '[app_id="orvane"] inhibit_idle none' >/dev/null
 wait_for_saver 6
 check "  once the view lets go, the saver starts (${saver_ms} ms)" test -n "$saver"
