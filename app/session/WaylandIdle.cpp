@@ -58,8 +58,8 @@ private:
     std::uint32_t timeout; // milliseconds, as the protocols take it
     ext_idle_notifier_v1* notifier = nullptr;
     org_kde_kwin_idle* kdeIdle = nullptr;
-    std::uint32_t kdeIdleName = 0; // bound only when the other is not offered
-    bool started = false;          // the first round of globals is over
+    std::uint32_t kdeIdleName = 0;            // bound only when the other is not offered
+    bool started = false;                     // the first round of globals is over
     std::vector<std::unique_ptr<Seat>> seats; // each the listeners' data: its address stays
 };
 
@@ -143,7 +143,8 @@ void WaylandIdle::globalRemoved(std::uint32_t name) {
 
 void WaylandIdle::watch(Seat& seat) {
     if (notifier) {
-        seat.notification = ext_idle_notifier_v1_get_idle_notification(notifier, timeout, seat.seat);
+        seat.notification =
+            ext_idle_notifier_v1_get_idle_notification(notifier, timeout, seat.seat);
         ext_idle_notification_v1_add_listener(seat.notification, &notificationListener, &seat);
     } else if (kdeIdle) {
         seat.kdeTimeout = org_kde_kwin_idle_get_idle_timeout(kdeIdle, seat.seat, timeout);

@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     r = sd_bus_call_method(bus, "org.kde.KWin", "/org/kde/KWin/ScreenShot2",
-                           "org.kde.KWin.ScreenShot2", "CaptureWorkspace", &error, &reply,
-                           "a{sv}h", 0, pipeEnds[1]);
+                           "org.kde.KWin.ScreenShot2", "CaptureWorkspace", &error, &reply, "a{sv}h",
+                           0, pipeEnds[1]);
     close(pipeEnds[1]);
     if (r < 0) {
         std::fprintf(stderr, "kwin_screenshot: CaptureWorkspace: %s\n", error.message);

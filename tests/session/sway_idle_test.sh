@@ -2,7 +2,8 @@
 # The idle watcher on a headless sway, as an ordinary user: `orvane -idle 3` leaves the screen
 # alone while keys keep coming, starts the saver after 3 s without input, covering the output
 # with lit moons; a key ends the saver and the watcher goes on, starting it again after the next
-# 3 s; SIGTERM ends both within a second. A view that holds an idle inhibitor keeps it off.
+# 3 s; SIGTERM ends both within a second. A view that holds an idle inhibitor keeps it off. A
+# compositor that goes takes the watcher down with one line.
 #   sway_idle_test.sh ORVANE
 set -u
 source "$(dirname "$0")/../lib/window_checks.sh"
@@ -19,7 +20,8 @@ END
 chmod 644 "$work/sway.conf"
 start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
-pids+=($!)
+sway=$!
+pids+=($sway)
 wayland_display=wayland-1
 check "sway starts headless as user $user_uid" wait_for_socket $wayland_display
 swaysock=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1)
@@ -87,5 +89,16 @@ wait_for_saver 6
 check "  once the view lets go, the saver starts (${saver_ms} ms)" test -n "$saver"
 kill "$watcher"
 gone_within "$watcher" 2
+
+echo "-- a compositor that goes"
+start_watcher 3
+sleep 1
+: >"$program_log"
+kill "$sway"
+gone_within "$watcher" 2
+check "the watcher ends within a second of the compositor (${gone_ms} ms)" \
+    ended_in_time "$gone_ms" "$watcher"
+check "  saying so in one line ($(head -c 200 "$program_log"))" \
+    test "$(wc -l <"$program_log")" = 1 -a "$(grep -c 'lost the connection' "$program_log")" = 1
 
 [ "$failures" -eq 0 ]
