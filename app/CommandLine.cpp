@@ -10,12 +10,15 @@ namespace {
 constexpr int fewestMoons = Settings::fewestMoons;
 constexpr int mostMoons = Settings::mostMoons;
 constexpr unsigned long long lastWindowNumber = 0xFFFFFFFF; // X11 numbers are 32 bits wide
+constexpr int shortestWait = 1;      // seconds without input before the idle watcher's saver
+constexpr int longestWait = 86400;   // a day: longer is no screen saver's wait
 
-std::optional<int> moonCount(std::string_view text) {
+// A whole number from `least` to `most`, written as nothing else.
+std::optional<int> numberIn(std::string_view text, int least, int most) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        value < fewestMoons || value > mostMoons)
+        value < least || value > most)
         return std::nullopt;
     return value;
 }
@@ -40,6 +43,9 @@ std::string quoted(std::string text) {
 const std::string moonRange = std::to_string(fewestMoons) + "-" + std::to_string(mostMoons);
 const std::string moonWords =
     "a number from " + std::to_string(fewestMoons) + " to " + std::to_string(mostMoons);
+const std::string waitRange = std::to_string(shortestWait) + "-" + std::to_string(longestWait);
+const std::string waitWords =
+    "a number of seconds from " + std::to_string(shortestWait) + " to " + std::to_string(longestWait);
 
 // What each option does to the command line. `value` is the text after it, for an option that
 // takes one; the answer is an error message, or nothing when the option holds.
@@ -93,6 +99,19 @@ const std::vector<Entry>& entries() {
              r.wayland = true;
              return std::nullopt;
          }},
+        {{"-idle", "", "SECONDS", waitRange, 0,
+          "stay for the session and run the saver after SECONDS without input,\n"
+          "again after each time input ends it (the saved settings; not where\n"
+          "the XScreenSaver daemon runs)",
+          false},
+         waitWords,
+         [](CommandLine& r, const std::string& given, const std::string& seconds,
+            const Window&) -> std::optional<std::string> {
+             r.idleSeconds = numberIn(seconds, shortestWait, longestWait);
+             if (!r.idleSeconds)
+                 return given + " needs " + waitWords + ", not " + quoted(seconds);
+             return std::nullopt;
+         }},
         {{"-moons", "", "N", moonRange, 1,
           "draw N moons (" + std::to_string(fewestMoons) + " to " + std::to_string(mostMoons) +
               ") instead of the saved number",
@@ -100,7 +119,7 @@ const std::vector<Entry>& entries() {
          moonWords,
          [](CommandLine& r, const std::string& given, const std::string& count,
             const Window&) -> std::optional<std::string> {
-             r.overrides.moons = moonCount(count);
+             r.overrides.moons = numberIn(count, fewestMoons, mostMoons);
              if (!r.overrides.moons)
                  return given + " needs " + moonWords + ", not " + quoted(count);
              return std::nullopt;
@@ -173,6 +192,13 @@ CommandLine parseHackOptions(const std::vector<std::string>& arguments,
     }
     if (result.wayland && result.mode == Mode::preview)
         return usageError("-wayland runs the saver; it draws into no X11 window");
+    // The watcher's saver is the user's, as the settings dialog saved it, on the session's own
+    // window system: nothing else on its line would reach it.
+    const bool onlyWaiting = result.mode == Mode::saver && !result.wayland &&
+                             !result.overrides.moons && !result.overrides.showSun &&
+                             !result.showFrameRate;
+    if (result.idleSeconds && !onlyWaiting)
+        return usageError("-idle takes no other option: its saver uses the saved settings");
     // A run in a host's window is XScreenSaver's, whose settings panel leaves out every option
     // at its default: an option missing there means the default, so that what the panel shows
     // is what is drawn, whatever Orvane's own dialog saved.

@@ -25,6 +25,8 @@ struct CommandLine {
     bool showFrameRate = false;
     // The saver on the Wayland compositor, whatever $DISPLAY says (-wayland).
     bool wayland = false;
+    // -idle SECONDS: watch the session and run the saver after this many seconds without input.
+    std::optional<int> idleSeconds;
     std::string error;
 };
 

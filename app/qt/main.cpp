@@ -25,6 +25,8 @@
 #include "app/ApplicationTitle.h"
 #include "app/CommandLine.h"
 #include "app/DisplayChoice.h"
+#include "app/session/IdleWatcher.h"
+#include "app/session/SessionLock.h"
 #include "app/wayland/WaylandSaver.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -83,8 +85,20 @@ int main(int argc, char** argv) {
         std::cerr << "orvane: " << command.error << "; " << usageLine() << "\n";
         return 2;
     }
+    if (command.idleSeconds)
+        return runIdleWatcher(*command.idleSeconds);
     const WindowSystem system =
         chooseWindowSystem(command, environment("DISPLAY"), environment("WAYLAND_DISPLAY"));
+    // One saver a session: a second one (from an idle daemon that does not wait for the first,
+    // or by hand) would draw unseen behind it and outlast the touch that ends the first.
+    // XScreenSaver's hacks draw into its windows and are its to count.
+    const std::string saverDisplay = sessionDisplay(system == WindowSystem::wayland);
+    const auto oneSaver = command.mode == Mode::saver ? SessionLock::take("saver", saverDisplay)
+                                                      : std::optional<SessionLock>();
+    if (command.mode == Mode::saver && !oneSaver) {
+        std::cerr << "orvane: a saver already runs on " << saverDisplay << "\n";
+        return 0;
+    }
     if (system == WindowSystem::wayland && command.mode == Mode::saver)
         return runWaylandSaver(command);
     std::optional<x11Host::DisplayCheck> display;

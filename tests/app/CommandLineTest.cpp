@@ -219,3 +219,42 @@ TEST(CommandLine, OverridesReplaceTheSettingsForOneRun) {
         EXPECT_TRUE(form.running.scene()->getShowSun()) << arguments[0];
     }
 }
+
+// -idle takes a wait in whole seconds and nothing else: the saver it starts is the user's own.
+TEST(CommandLine, IdleTakesAWaitInSecondsAndNoOtherOption) {
+    struct IdleCase {
+        std::vector<std::string> args;
+        std::optional<int> seconds; // nothing: a usage error
+    };
+    const IdleCase cases[] = {
+        {{"-idle", "600"}, 600},
+        {{"--idle", "1"}, 1},
+        {{"-idle", "86400"}, 86400},
+        {{"-idle", "5", "-idle", "7"}, 7},
+        {{"-idle"}, std::nullopt},
+        {{"-idle", "0"}, std::nullopt},
+        {{"-idle", "86401"}, std::nullopt},
+        {{"-idle", "10m"}, std::nullopt},
+        {{"-idle", "-5"}, std::nullopt},
+        {{"-idle", "600", "-moons", "5"}, std::nullopt},
+        {{"-idle", "600", "-no-sun"}, std::nullopt},
+        {{"-idle", "600", "-fps"}, std::nullopt},
+        {{"-wayland", "-idle", "600"}, std::nullopt},
+        {{"-idle", "600", "-root"}, std::nullopt},
+        {{"-idle", "600", "-window-id", "77"}, std::nullopt},
+    };
+    for (const IdleCase& c : cases) {
+        const CommandLine got = parseCommandLine(c.args, std::nullopt);
+        const std::string name = testing::PrintToString(c.args);
+        if (!c.seconds) {
+            EXPECT_EQ(got.action, usage) << name;
+            EXPECT_EQ(got.error.find('\n'), std::string::npos) << name;
+            continue;
+        }
+        ASSERT_EQ(got.action, run) << name << ": " << got.error;
+        EXPECT_EQ(got.idleSeconds, c.seconds) << name;
+    }
+    EXPECT_EQ(parseCommandLine({"-idle", "0"}, std::nullopt).error,
+              "-idle needs a number of seconds from 1 to 86400, not '0'");
+    EXPECT_FALSE(parseCommandLine({"-moons", "5"}, std::nullopt).idleSeconds);
+}
