@@ -18,13 +18,15 @@ xwayland disable
 output HEADLESS-1 resolution 800x600 bg $green solid_color
 END
 chmod 644 "$work/sway.conf"
+# Named before sway starts: sway takes an empty SWAYSOCK for a name, and binds its IPC socket to
+# the abstract address of all zeros, which a second sway on the machine then fails to bind.
+swaysock=$runtime/sway-ipc.sock
 start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
 sway=$!
 pids+=($sway)
 wayland_display=wayland-1
 check "sway starts headless as user $user_uid" wait_for_socket $wayland_display
-swaysock=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1)
 
 shot() { as_user grim "$home/shot.png" && cp "$home/shot.png" "$work/shot.png"; }
 green_pixels() {
@@ -78,12 +80,16 @@ for _ in $(seq 50); do
     as_user swaymsg -t get_tree | grep -q '"app_id": "orvane"' && break
     sleep 0.2
 done
+sleep 1.5 # the dialog settles: an inhibitor set on a view is lost with it, should it be remapped
+inhibiting() { as_user swaymsg -t get_tree | grep -c '"inhibit_idle": true'; }
 as_user swaymsg '[app_id="orvane"] inhibit_idle visible' >/dev/null
-inhibiting=$(as_user swaymsg -t get_tree | grep -c '"inhibit_idle": true')
-check "the settings dialog is up and inhibits idling ($inhibiting views do)" test "$inhibiting" = 1
+check "the settings dialog is up and inhibits idling ($(inhibiting) views do)" \
+    test "$(inhibiting)" = 1
 start_watcher 3
 sleep 6
+still=$(inhibiting)
 check "  6 s without input, the watcher starts no saver" no_saver
+check "  while the view still inhibits ($still views do)" test "$still" = 1
 as_user swaymsg '[app_id="orvane"] inhibit_idle none' >/dev/null
 wait_for_saver 6
 check "  once the view lets go, the saver starts (${saver_ms} ms)" test -n "$saver"
