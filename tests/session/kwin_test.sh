@@ -25,7 +25,8 @@ start_as_user env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISS
     --virtual --width 1280 --height 720 --socket $wayland_display --no-lockscreen \
     --no-global-shortcuts" >"$work/logs/kwin.log" 2>&1
 check "KWin starts headless as user $user_uid" wait_for_socket $wayland_display
-pids+=($(program_pid "$kwin")) # dbus-run-session ends its bus when KWin ends
+kwin_pid=$(program_pid "$kwin")
+pids+=($kwin_pid) # dbus-run-session ends its bus when KWin ends
 bus=$(cat "$runtime/bus")
 
 shot() {
@@ -99,4 +100,6 @@ gone_within "$saver" 1
 check "SIGTERM ends the watcher (${watcher_ms} ms) and the saver within a second" \
     ended_in_time "$watcher_ms" "$watcher" "$saver"
 
+kill "$kwin_pid"
+gone_within "$kwin_pid" 5 # KWin takes a moment to end: not while its folders are removed
 [ "$failures" -eq 0 ]
