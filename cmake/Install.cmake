@@ -15,6 +15,11 @@ install(FILES ${CMAKE_BINARY_DIR}/install/orvane DESTINATION ${hack_folder})
 
 install(FILES resources/orvane.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES resources/orvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# MATE's screen saver and its Xfce fork list the savers of this folder (Categories=Screensaver)
+# as the theme "screensavers-orvane", and run the chosen one with $XSCREENSAVER_WINDOW set, which
+# -root draws into.
+install(FILES resources/orvane-screensaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
+        RENAME orvane.desktop)
 install(FILES resources/orvane.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

@@ -18,7 +18,7 @@
 #                                     arm64 build (not g++-aarch64-linux-gnu: it conflicts with
 #                                     g++-multilib, which the 32-bit suites need)
 #   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps) and
-#                                     checked with (lintian)
+#                                     checked with (lintian, desktop-file-validate)
 #   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it, and xrdb,
 #                                     which loads the X resources as a session does; MATE's saver,
 #                                     which lists Orvane from the package
@@ -36,7 +36,7 @@ declare -A groups=(
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl msitools"
     [linux32]="g++-multilib qemu-user-static"
     [arm64]="clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user-static"
-    [package]="dpkg-dev file lintian"
+    [package]="dpkg-dev file lintian desktop-file-utils"
     [wayland]="sway swayidle swaylock swaybg grim wtype weston qt6-wayland mutter kwin-wayland dbus dbus-bin"
     [xscreensaver]="xscreensaver x11-xserver-utils mate-screensaver dbus-x11"
     [plot]="python3"

@@ -8,13 +8,19 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 
 #include "TrackBar.h"
+#include "app/session/XScreenSaverDaemon.h"
 
 namespace {
 constexpr int clientWidth = 353;
-constexpr int clientHeight = 393;
+constexpr int buttonsTop = 359; // in the design, which the idle choice pushes down on Linux
+constexpr int buttonHeight = 26;
+constexpr int margin = 8;
+constexpr int idleRowHeight = 34;
+constexpr int idleNoteHeight = 32;
 
 QFrame* sunkenPanel(QWidget* parent, const QRect& bounds) {
     auto* panel = new QFrame(parent);
@@ -35,13 +41,14 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       report(std::move(report)), systemPlatform(platform) {
     setWindowTitle("Settings");
-    setFixedSize(clientWidth, clientHeight);
+    const int top = buttonsTop + addIdleChoice(buttonsTop) + margin - 2;
+    setFixedSize(clientWidth, top + buttonHeight + margin);
 
     bitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    bitBtn1->setGeometry(160, 359, 89, 26);
+    bitBtn1->setGeometry(160, top, 89, buttonHeight);
     bitBtn1->setDefault(true);
     bitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
-    bitBtn2->setGeometry(256, 359, 89, 26);
+    bitBtn2->setGeometry(256, top, 89, buttonHeight);
     // Enter presses OK, unless another button has the focus: Enter on Cancel cancels.
     bitBtn2->setAutoDefault(true);
 
@@ -70,15 +77,24 @@ SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
     moonCount1->setNum(trackBar1->value());
     connect(trackBar1, &QSlider::valueChanged, moonCount1, qOverload<int>(&QLabel::setNum));
 
-    // Tab follows the screen, top to bottom: the count, the sun, OK, Cancel. The first key goes
-    // to the track bar, so that a stray Space or Enter does not save at once.
+    // Tab follows the screen, top to bottom: the count, the sun, the idle choice, OK, Cancel.
+    // The first key goes to the track bar, so that a stray Space or Enter does not save at once.
     setTabOrder(trackBar1, checkBox1);
-    setTabOrder(checkBox1, bitBtn1);
+    setTabOrder(checkBox1, idleBox1);
+    setTabOrder(idleBox1, idleMinutes1);
+    setTabOrder(idleMinutes1, bitBtn1);
     setTabOrder(bitBtn1, bitBtn2);
     trackBar1->setFocus();
 
-    connect(bitBtn1, &QPushButton::clicked, this,
-            [this] { guarded(this->report, [this] { behaviour.BitBtn1Click(); }); });
+    // The idle choice first: when it fails, nothing is saved and the dialog stays, as for a
+    // failed save.
+    connect(bitBtn1, &QPushButton::clicked, this, [this] {
+        guarded(this->report, [this] {
+            if (idleBox1->isEnabled())
+                idle.apply(idleBox1->isChecked(), idleMinutes1->value());
+            behaviour.BitBtn1Click();
+        });
+    });
     connect(bitBtn2, &QPushButton::clicked, this,
             [this] { guarded(this->report, [this] { behaviour.BitBtn2Click(); }); });
     connect(checkBox1, &QCheckBox::toggled, this,
@@ -104,6 +120,38 @@ void SettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     visibility.watch();
     guarded(report, [this] { behaviour.FormShow(); });
+}
+
+int SettingsDialog::addIdleChoice(int top) {
+    const bool daemonRuns = xscreensaverDaemonRuns();
+    QFrame* panel = sunkenPanel(this, {margin, top, clientWidth - 2 * margin,
+                                       idleRowHeight + (daemonRuns ? idleNoteHeight : 0)});
+    idleBox1 = new QCheckBox("Start Orvane &after", panel);
+    idleBox1->setGeometry(9, 8, idleBox1->sizeHint().width(), 17);
+    idleMinutes1 = new QSpinBox(panel);
+    idleMinutes1->setRange(IdleAutostart::fewestMinutes, IdleAutostart::mostMinutes);
+    idleMinutes1->setGeometry(idleBox1->geometry().right() + 4, 5, 56, 23);
+    idleMinutes1->setAccessibleName("Minutes without input");
+    auto* unit = new QLabel("&minutes without input", panel);
+    const int unitLeft = idleMinutes1->geometry().right() + 6;
+    unit->setGeometry(unitLeft, 8, panel->width() - unitLeft - 4, 17);
+    unit->setBuddy(idleMinutes1);
+    connect(idleBox1, &QCheckBox::toggled, idleMinutes1, &QWidget::setEnabled);
+
+    idleBox1->setChecked(idle.enabled());
+    idleMinutes1->setValue(idle.minutes());
+    idleMinutes1->setEnabled(idle.enabled());
+    if (daemonRuns) {
+        idleBox1->setEnabled(false);
+        idleMinutes1->setEnabled(false);
+        unit->setEnabled(false);
+        idleNote1 = new QLabel("XScreenSaver runs here: its own settings choose when Orvane "
+                               "starts.",
+                               panel);
+        idleNote1->setWordWrap(true);
+        idleNote1->setGeometry(9, idleRowHeight - 4, panel->width() - 18, idleNoteHeight);
+    }
+    return panel->height();
 }
 
 int SettingsDialog::trackBarPosition() const {

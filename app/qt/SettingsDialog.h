@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "ErrorBox.h"
+#include "app/session/IdleAutostart.h"
 #include "X11Visibility.h"
 #include "app/TForm3.h"
 #include "platform/qt/QtImage.h"
@@ -10,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 
 // The settings dialog on Linux, laid out control by control as on Windows.
 class SettingsDialog : public QDialog, private TForm3::View {
@@ -24,6 +26,11 @@ public:
     QCheckBox* checkBox() const { return checkBox1; }
     QPushButton* okButton() const { return bitBtn1; }
     QPushButton* cancelButton() const { return bitBtn2; }
+    // Linux's own: start Orvane after some minutes without input, and the line that says why
+    // that is not ours to choose where the XScreenSaver daemon runs.
+    QCheckBox* idleBox() const { return idleBox1; }
+    QSpinBox* idleMinutes() const { return idleMinutes1; }
+    QLabel* idleNote() const { return idleNote1; }
     QtImage* preview() const { return image1; }
     // The frame-rate overlay in the preview's lower-left corner.
     void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
@@ -48,6 +55,8 @@ private:
     void enableWindow(std::intptr_t, bool) override {}
     void setForegroundWindow(std::intptr_t) override {}
     void drawText(const std::string& text, const TForm3::Font& font, int x, int y) override;
+    // Lays out the idle choice in a panel from `top`; answers the panel's height.
+    int addIdleChoice(int top);
 
     ErrorReporter report;
     Platform& systemPlatform;
@@ -57,6 +66,10 @@ private:
     QCheckBox* checkBox1;
     QSlider* trackBar1;
     QLabel* moonCount1 = nullptr;
+    QCheckBox* idleBox1 = nullptr;
+    QSpinBox* idleMinutes1 = nullptr;
+    QLabel* idleNote1 = nullptr;
+    IdleAutostart idle = IdleAutostart::forThisSession();
     TForm3 behaviour{*this};
     X11Visibility visibility{*this, behaviour.running.clock};
 };

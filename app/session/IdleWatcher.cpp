@@ -26,11 +26,6 @@ using std::chrono::milliseconds;
 // How long a saver has, after SIGTERM, to go before it is killed: it ends within a second.
 constexpr milliseconds saverGrace{1500};
 
-bool waylandSession() {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return display && *display;
-}
-
 // The descriptor that the signals which concern the watcher arrive on. They are blocked, so
 // that none interrupts the loop or kills the process; its saver gets them unblocked again.
 class WatchedSignals {
@@ -132,7 +127,7 @@ void Watcher::endSaver() {
 int Watcher::run() {
     try {
         for (;;) {
-            if (!saver && !waitForInput && source.away())
+            if (!saver && !waitForInput && source.away() && !source.locked())
                 startSaver();
             if (saver && !saverTold && source.locked()) {
                 kill(saver, SIGTERM); // the lock prompt is what the user must see

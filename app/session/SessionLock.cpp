@@ -57,6 +57,8 @@ std::string sessionLockPath(const std::string& purpose, const std::string& displ
     return folder + "/orvane-" + purpose + "-" + name + ".lock";
 }
 
+bool waylandSession() { return !environment("WAYLAND_DISPLAY").empty(); }
+
 std::string sessionDisplay(bool wayland) {
     if (!wayland)
         return environment("DISPLAY");

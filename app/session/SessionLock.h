@@ -33,6 +33,10 @@ std::string sessionLockPath(const std::string& purpose, const std::string& displ
                             const std::string& runtimeFolder,
                             const std::string& temporaryFolder = "/tmp");
 
+// Whether this is a Wayland session ($WAYLAND_DISPLAY set): the idle watcher then watches the
+// compositor, and its saver draws there, even where XWayland has set $DISPLAY too.
+bool waylandSession();
+
 // The display that a program of this session draws on: $WAYLAND_DISPLAY ("wayland-0" when
 // unset) for Wayland, $DISPLAY for X11.
 std::string sessionDisplay(bool wayland);

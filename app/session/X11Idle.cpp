@@ -50,21 +50,13 @@ private:
             throw SessionEnded("lost the connection to the X display");
         }
         const milliseconds idle(info->ms_since_user_input);
-        const bool suspended = info->state == XCB_SCREENSAVER_STATE_DISABLED && serverSaverOn();
         std::free(info);
-        isAway = idle >= wait && !suspended;
+        // A program that keeps the session awake (a video player's XResetScreenSaver every
+        // few seconds) restarts this idle time, so it keeps the saver off by itself. One that
+        // only suspends the server's own saver (XScreenSaverSuspend) cannot be seen: the
+        // extension tells the idle time and the server saver's state alike without it.
+        isAway = idle >= wait;
         nextTime = std::chrono::steady_clock::now() + (idle >= wait ? awayLook : wait - idle + lateBy);
-    }
-    // A program that asks the X server to keep its saver off (XScreenSaverSuspend, as video
-    // players do) makes the extension report the saver disabled; so does a server saver that
-    // is off altogether (xset s off, as many desktops set it), which asks nothing of ours.
-    // Only where the server's own saver is on does "disabled" say that someone suspended it.
-    bool serverSaverOn() const {
-        xcb_get_screen_saver_reply_t* saver =
-            xcb_get_screen_saver_reply(connection, xcb_get_screen_saver(connection), nullptr);
-        const bool on = saver && saver->timeout != 0;
-        std::free(saver);
-        return on;
     }
 
     xcb_connection_t* connection;

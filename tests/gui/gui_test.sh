@@ -99,4 +99,57 @@ check "Enter closes it (exit $exit_status)" test "$exit_status" = 0
 check "  and saves the 5-byte file beside the program" \
     test "$(od -An -tx1 "$work/Orvane.ini" 2>/dev/null | tr -d ' \n')" = 6400000001
 
+echo "-- the dialog's idle choice"
+autostart=$XDG_CONFIG_HOME/autostart/orvane-idle.desktop
+lock=$XDG_RUNTIME_DIR/orvane-idle-$DISPLAY.lock
+# The watcher of this display: the process that holds its lock, when one does.
+watcher() { flock -n "$lock" true 2>/dev/null || cat "$lock"; }
+# dialog KEYS...: opens the dialog, types the keys into it, and waits for it to close.
+dialog() {
+    program_log=$work/dialog.log
+    "$orvane" >"$program_log" 2>&1 &
+    dialog=$!
+    pids+=($dialog)
+    id=$(wait_for_window '^Settings$')
+    sleep 2
+    xdotool windowfocus --sync "$id" key --delay 150 "$@"
+    wait_for_exit "$dialog" 10
+}
+dialog alt+a Tab 3 Return
+check "Alt+A, 3 minutes and Enter close the dialog (exit $exit_status)" test "$exit_status" = 0
+check "  and write the autostart entry, which runs the watcher with 180 s" \
+    grep -qx "Exec=$orvane -idle 180" "$autostart"
+first=$(watcher)
+check "  and start the watcher at once ($(ps -o args= -p "$first" 2>/dev/null))" \
+    test "$(ps -o args= -p "$first" 2>/dev/null)" = "$orvane -idle 180"
+[ -n "$first" ] && pids+=("$first")
+check "  in a session of its own, its input from /dev/null" bash -c \
+    "test \"\$(ps -o sid= -p '$first' | tr -d ' ')\" = '$first' -a \"\$(readlink /proc/$first/fd/0)\" = /dev/null"
+check "  with the 5-byte file saved as before" test "$(stat -c %s "$work/Orvane.ini")" = 5
+
+dialog alt+a Escape
+check "Esc after clearing the box changes nothing: the entry stays" test -e "$autostart"
+check "  and so does the watcher" test "$(watcher)" = "$first"
+
+# Alt+M reaches the minutes only when the box opened ticked, and Up counts from the 3 read back.
+dialog alt+m Up Return
+check "the dialog opens ticked with 3 minutes: Alt+M, Up and Enter write 240 s" \
+    grep -qx "Exec=$orvane -idle 240" "$autostart"
+second=$(watcher)
+[ -n "$second" ] && pids+=("$second")
+check "  and the watcher with the other wait replaces the first" \
+    test -n "$second" -a "$second" != "$first" -a "$(ps -o args= -p "$second" 2>/dev/null)" = "$orvane -idle 240"
+check "  which has ended" ended "$first"
+
+dialog alt+a Return
+check "clearing the box and Enter remove the entry" test ! -e "$autostart"
+check "  and end the watcher, whose lock is free" test -z "$(watcher)"
+check "  and which has ended" ended "$second"
+
+xprop -root -f _SCREENSAVER_VERSION 8s -set _SCREENSAVER_VERSION 6.06
+dialog alt+a Return
+check "where XScreenSaver runs, Alt+A cannot tick the box: no entry" test ! -e "$autostart"
+check "  and no watcher" test -z "$(watcher)"
+xprop -root -remove _SCREENSAVER_VERSION
+
 exit $((failures > 0))

@@ -82,6 +82,10 @@ wait_for_exit() {
     return 1
 }
 
+# Whether a process still runs (an ended one that nobody has reaped yet does not).
+running() { [ -r "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+ended() { ! running "$1"; }
+
 # wait_for_window NAME: prints the number of the first shown window whose name matches.
 wait_for_window() {
     for _ in $(seq 100); do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package on this machine: installed with apt (which fetches what it depends on), its
 # files where XScreenSaver and the desktop look for them, the installed hack under the real
-# daemon with the installed description, in XScreenSaver's list for new and existing users, then
-# removed without leaving a file behind.
+# daemon with the installed description, in XScreenSaver's list for new and existing users, under
+# MATE's screen saver, then removed without leaving a file behind.
 #   package_test.sh out/orvane_VERSION_amd64.deb
 # It installs and removes the package "orvane" system-wide: run it as root (or with sudo).
 set -u
@@ -32,6 +32,7 @@ dpkg -L orvane | sort >"$work/files"
 
 for path in /usr/bin/orvane /usr/bin/orvane-render /usr/libexec/xscreensaver/orvane \
     /usr/share/xscreensaver/config/orvane.xml /usr/share/applications/orvane.desktop \
+    /usr/share/applications/screensavers/orvane.desktop \
     /usr/share/icons/hicolor/scalable/apps/orvane.svg /usr/share/man/man6/orvane.6.gz \
     /usr/share/man/man1/orvane-render.1.gz /usr/share/doc/orvane/copyright \
     /usr/share/doc/orvane/changelog.gz; do
@@ -66,6 +67,10 @@ check "the daemon test passes against the installed hack and description" test $
 echo "-- Orvane in XScreenSaver's list, for a new user and for one with a list of their own"
 "$here/../xscreensaver/list_test.sh"
 check "XScreenSaver lists the installed Orvane for both" test $? = 0
+
+echo "-- Orvane under MATE's screen saver, chosen in the user's settings"
+"$here/mate_test.sh"
+check "MATE's saver lists and runs the installed Orvane" test $? = 0
 
 echo "-- removing it"
 $sudo apt-get remove -y -qq orvane >"$work/remove.log" 2>&1

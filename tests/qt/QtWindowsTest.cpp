@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +25,7 @@
 #include "app/qt/PreviewWindow.h"
 #include "app/qt/SaverWindow.h"
 #include "app/qt/SettingsDialog.h"
+#include "app/session/IdleAutostart.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
@@ -34,11 +36,15 @@ struct Errors {
     std::vector<std::string> messages;
 };
 
-// The tests' files, user values and processors, with Qt's own timers.
+// The tests' files, user values and processors, with Qt's own timers; the user's autostart
+// entries and session locks in folders of the test's own.
 struct QtFixture : ::testing::Test {
     QtFixture() { isolate(test, folder, 2); }
     std::string settingsFile() const { return folder.file("Orvane.ini"); }
+    std::string idleEntry() const { return folder.file("config/autostart/orvane-idle.desktop"); }
     TemporaryFolder folder;
+    ScopedVariable config{"XDG_CONFIG_HOME", folder.file("config")};
+    ScopedVariable runtime{"XDG_RUNTIME_DIR", folder.file("")};
     TestPlatform test;
     QtTimers timers;
     Platform platform{test.files, test.userValues, timers, test.processors};
@@ -73,7 +79,9 @@ TEST(QtTimersTest, EnablingARunningTimerKeepsItsBeat) {
 TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     SettingsDialog dialog(platform, errors.reporter());
     EXPECT_EQ(dialog.windowTitle(), "Settings");
-    EXPECT_EQ(dialog.size(), QSize(353, 393));
+    // The design's 353x393, with the idle choice's panel (34 pixels and a gap) above the buttons.
+    constexpr int idleRow = 34 + 6;
+    EXPECT_EQ(dialog.size(), QSize(353, 393 + idleRow));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "fixed size";
     EXPECT_EQ(dialog.preview()->size(), QSize(335, 231));
     const QSlider* slider = dialog.trackBar();
@@ -90,8 +98,43 @@ TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     EXPECT_EQ(dialog.okButton()->text(), "OK");
     EXPECT_EQ(dialog.cancelButton()->text(), "Cancel");
     EXPECT_FALSE(dialog.okButton()->icon().isNull());
-    EXPECT_EQ(dialog.okButton()->geometry(), QRect(160, 359, 89, 26));
+    EXPECT_EQ(dialog.okButton()->geometry(), QRect(160, 359 + idleRow, 89, 26));
+    EXPECT_EQ(dialog.idleBox()->text(), "Start Orvane &after");
+    EXPECT_FALSE(dialog.idleBox()->isChecked()) << "off until the user chooses";
+    EXPECT_EQ(dialog.idleMinutes()->minimum(), 1);
+    EXPECT_EQ(dialog.idleMinutes()->maximum(), 120);
+    EXPECT_EQ(dialog.idleMinutes()->value(), 10);
+    EXPECT_FALSE(dialog.idleMinutes()->isEnabled()) << "the minutes count only when ticked";
+    EXPECT_EQ(dialog.idleNote(), nullptr) << "no XScreenSaver daemon here";
+    // Nothing of the row hides behind another control or past the panel's edge.
+    const QLabel* unit = nullptr;
+    for (const QLabel* each : dialog.findChildren<QLabel*>())
+        if (each->buddy() == dialog.idleMinutes())
+            unit = each;
+    ASSERT_NE(unit, nullptr) << "Alt+M reaches the minutes through their label";
+    EXPECT_EQ(unit->text(), "&minutes without input");
+    const QRect box = dialog.idleBox()->geometry(), minutes = dialog.idleMinutes()->geometry();
+    EXPECT_LT(box.right(), minutes.left());
+    EXPECT_LT(minutes.right(), unit->x());
+    EXPECT_LE(unit->x() + unit->sizeHint().width(), unit->parentWidget()->width());
     EXPECT_TRUE(dialog.form().running.clock.ticking());
+    EXPECT_TRUE(errors.messages.empty());
+}
+
+// The choice as the dialog opens comes from the autostart entry; Esc leaves the entry be.
+TEST_F(SettingsDialogQt, IdleChoiceOpensAsTheEntrySaysAndEscKeepsIt) {
+    std::filesystem::create_directories(folder.file("config/autostart"));
+    const std::string entry = idleAutostartEntry("/usr/bin/orvane", 25 * 60);
+    std::ofstream(idleEntry()) << entry;
+    SettingsDialog dialog(platform, errors.reporter());
+    EXPECT_TRUE(dialog.idleBox()->isChecked());
+    EXPECT_TRUE(dialog.idleMinutes()->isEnabled());
+    EXPECT_EQ(dialog.idleMinutes()->value(), 25);
+    dialog.show();
+    dialog.idleBox()->setChecked(false);
+    EXPECT_FALSE(dialog.idleMinutes()->isEnabled());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(readBytes(idleEntry()), entry);
     EXPECT_TRUE(errors.messages.empty());
 }
 
@@ -144,8 +187,8 @@ void typeKeys(const QList<QKeyCombination>& keys) {
 TEST_F(SettingsDialogQt, TabFollowsTheScreenFromTheTrackBar) {
     SettingsDialog dialog(platform, errors.reporter());
     showActive(dialog);
-    const std::vector<QWidget*> onScreen{dialog.trackBar(), dialog.checkBox(), dialog.okButton(),
-                                         dialog.cancelButton()};
+    const std::vector<QWidget*> onScreen{dialog.trackBar(), dialog.checkBox(), dialog.idleBox(),
+                                         dialog.okButton(), dialog.cancelButton()};
     EXPECT_EQ(QApplication::focusWidget(), onScreen[0]) << "the first key goes to the track bar";
     for (std::size_t step = 1; step <= onScreen.size(); ++step) {
         typeKeys({Qt::Key_Tab});
@@ -161,6 +204,17 @@ TEST_F(SettingsDialogQt, TabFollowsTheScreenFromTheTrackBar) {
     EXPECT_EQ(QApplication::focusWidget(), dialog.checkBox());
     typeKeys({Qt::AltModifier | Qt::Key_N});
     EXPECT_EQ(QApplication::focusWidget(), dialog.trackBar());
+    // Alt+A ticks the idle choice, which lets Tab and Alt+M reach the minutes.
+    typeKeys({Qt::AltModifier | Qt::Key_A});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.idleBox());
+    EXPECT_TRUE(dialog.idleBox()->isChecked());
+    typeKeys({Qt::Key_Tab});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.idleMinutes());
+    typeKeys({Qt::Key_Tab});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.okButton());
+    typeKeys({Qt::AltModifier | Qt::Key_M});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.idleMinutes());
+    dialog.reject(); // nothing of it is applied
 }
 
 // What keys typed into a new dialog (100 moons, the sun shown) save, as the file's 5 bytes.
@@ -180,8 +234,8 @@ TEST_F(SettingsDialogQt, KeysFromTheStart) {
         {{Qt::Key_Right, Qt::Key_Escape}, ""},
         // A button with the focus is the one Enter presses: Cancel saves nothing.
         {{Qt::Key_Right, Qt::ShiftModifier | Qt::Key_Tab, Qt::Key_Return}, ""},
-        {{Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, ""},
-        {{Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "65 00 00 00 01"},
+        {{Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, ""},
+        {{Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "65 00 00 00 01"},
     };
     for (const auto& keys : cases) {
         std::filesystem::remove(settingsFile());

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The idle watcher on an X display with no XScreenSaver daemon (a bare window manager, or a
 # desktop whose own saver is off), and one saver per display, as an ordinary user on Xvfb.
-#   x11_idle_test.sh ORVANE
+#   x11_idle_test.sh ORVANE KEEP_AWAKE
 set -u
+keep_awake=$2
 source "$(dirname "$0")/../lib/window_checks.sh"
 begin_window_test
 chmod 755 "$work"
@@ -69,6 +70,22 @@ kill -TERM "$watcher"
 wait_for_exit "$watcher" 2
 check "SIGTERM ends the watcher within a second or two (exit $exit_status)" test "$exit_status" = 0
 check "  and its saver with it" test ! -e "/proc/$saver"
+
+echo "-- a program that keeps the session awake, as a video player does"
+program_log=$work/awake.log
+exec_user "$orvane" -idle 2 >"$program_log" 2>&1 &
+watcher=$!
+pids+=($watcher)
+"$keep_awake" >"$work/awake.out" &
+awake=$!
+pids+=($awake)
+for _ in $(seq 50); do [ -s "$work/awake.out" ] && break; sleep 0.1; done
+sleep 4
+check "while it runs, 4 s without input start no saver" test "$(savers_of $watcher)" = 0
+kill "$awake"
+check "once it has gone, the saver starts" wait_for_saver "$watcher" 1 3
+kill -TERM "$watcher"
+wait_for_exit "$watcher" 2
 
 echo "-- one saver, one watcher per display"
 program_log=$work/first.log
