@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The idle watcher on a headless sway, as an ordinary user: `orvane -idle 3` leaves the screen
+# alone while keys keep coming, starts the saver after 3 s without input, covering the output
+# with lit moons; a key ends the saver and the watcher goes on, starting it again after the next
+# 3 s; SIGTERM ends both within a second. A view that holds an idle inhibitor keeps it off. A
+# compositor that goes takes the watcher down with one line.
+#   sway_idle_test.sh ORVANE
+set -u
+source "$(dirname "$0")/../lib/window_checks.sh"
+source "$(dirname "$0")/../wayland/wayland_lib.sh"
+source "$(dirname "$0")/idle_lib.sh"
+begin_wayland_test
+orvane=$(install_program "$1")
+
+green='#00FF00' # the desktop: any of it that shows is a fault
+cat >"$work/sway.conf" <<END
+xwayland disable
+output HEADLESS-1 resolution 800x600 bg $green solid_color
+END
+chmod 644 "$work/sway.conf"
+# Named before sway starts: sway takes an empty SWAYSOCK for a name, and binds its IPC socket to
+# the abstract address of all zeros, which a second sway on the machine then fails to bind.
+swaysock=$runtime/sway-ipc.sock
+start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
+sway=$!
+pids+=($sway)
+wayland_display=wayland-1
+check "sway starts headless as user $user_uid" wait_for_socket $wayland_display
+
+shot() { as_user grim "$home/shot.png" && cp "$home/shot.png" "$work/shot.png"; }
+green_pixels() {
+    convert "$work/shot.png" -fill black +opaque "$green" -fill white -opaque "$green" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+key() { as_user wtype -s 300 -k Shift_L; }
+
+echo "-- orvane -idle 3"
+start_watcher 3
+for _ in 1 2 3 4 5; do
+    key
+    sleep 0.7
+    no_saver || break
+done
+check "keys every second for 5 s: the watcher runs, and starts no saver" no_saver
+check "  the watcher names its source ($(head -c 200 "$program_log"))" \
+    grep -q org_kde_kwin_idle "$program_log"
+key
+wait_for_saver 6
+check "after the last key, the saver starts in ${saver_ms} ms (3 s asked)" \
+    test "$saver_ms" -ge 2500 -a "$saver_ms" -le 4500
+check "  as orvane -wayland ($(tr '\0' ' ' <"/proc/$saver/cmdline" 2>/dev/null))" \
+    grep -qx -- '-wayland' <(tr '\0' '\n' <"/proc/$saver/cmdline" 2>/dev/null)
+sleep 1.5
+shot
+share=$(lit_share_of "$work/shot.png")
+check "  it shows lit moons (lit share $share)" more_than "$share" 0.01
+check "  over the whole output ($(green_pixels) green pixels)" test "$(green_pixels)" = 0
+
+key
+gone_within "$saver" 2
+check "a key ends the saver within a second (${gone_ms} ms)" \
+    ended_in_time "$gone_ms" "$saver"
+check "  and the watcher goes on" running "$watcher"
+wait_for_saver 6
+check "  it comes back ${saver_ms} ms after the key" test "$saver_ms" -ge 2500 -a "$saver_ms" -le 4500
+
+kill "$watcher"
+gone_within "$watcher" 2
+watcher_ms=$gone_ms
+gone_within "$saver" 1
+check "SIGTERM ends the watcher (${watcher_ms} ms) and the saver within a second" \
+    ended_in_time "$watcher_ms" "$watcher" "$saver"
+
+echo "-- a view that inhibits idling"
+start_as_user env QT_QPA_PLATFORM=wayland "$orvane" >"$work/logs/dialog.log" 2>&1
+dialog=$!
+pids+=($dialog)
+for _ in $(seq 50); do
+    as_user swaymsg -t get_tree | grep -q '"app_id": "orvane"' && break
+    sleep 0.2
+done
+sleep 1.5 # the dialog settles: an inhibitor set on a view is lost with it, should it be remapped
+inhibiting() { as_user swaymsg -t get_tree | grep -c '"inhibit_idle": true'; }
+as_user swaymsg '[app_id="orvane"] inhibit_idle visible' >/dev/null
+check "the settings dialog is up and inhibits idling ($(inhibiting) views do)" \
+    test "$(inhibiting)" = 1
+start_watcher 3
+sleep 6
+still=$(inhibiting)
+check "  6 s without input, the watcher starts no saver" no_saver
+check "  while the view still inhibits ($still views do)" test "$still" = 1
+as_user swaymsg '[app_id="orvane"] inhibit_idle none' >/dev/null
+wait_for_saver 6
+check "  once the view lets go, the saver starts (${saver_ms} ms)" test -n "$saver"
+kill "$watcher"
+gone_within "$watcher" 2
+
+echo "-- a compositor that goes"
+start_watcher 3
+sleep 1
+: >"$program_log"
+kill "$sway"
+gone_within "$watcher" 2
+check "the watcher ends within a second of the compositor (${gone_ms} ms)" \
+    ended_in_time "$gone_ms" "$watcher"
+check "  saying so in one line ($(head -c 200 "$program_log"))" \
+    test "$(wc -l <"$program_log")" = 1 -a "$(grep -c 'lost the connection' "$program_log")" = 1
+
+[ "$failures" -eq 0 ]
