@@ -18,9 +18,6 @@ xwayland disable
 output HEADLESS-1 resolution 800x600 bg $green solid_color
 END
 chmod 644 "$work/sway.conf"
-# Named before sway starts: sway takes an empty SWAYSOCK for a name, and binds its IPC socket to
-# the abstract address of all zeros, which a second sway on the machine then fails to bind.
-swaysock=$runtime/sway-ipc.sock
 start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
 sway=$!

@@ -34,7 +34,6 @@ sway=$!
 pids+=($sway)
 wayland_display=wayland-1
 check "sway starts headless as user $user_uid" wait_for_socket $wayland_display
-swaysock=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1)
 
 shot() { as_user grim "$@" "$home/shot.png" && cp "$home/shot.png" "$work/shot.png"; }
 green_pixels() {

@@ -18,6 +18,10 @@ begin_wayland_test() {
     fi
     chmod 700 "$runtime"
     user_uid=$([ "$(id -u)" = 0 ] && echo 65534 || id -u)
+    # Named before a sway starts: sway takes an empty SWAYSOCK for a name, and binds its IPC
+    # socket to the abstract address of all zeros, which a second sway on the machine then fails
+    # to bind.
+    swaysock=$runtime/sway-ipc.sock
 }
 
 end_wayland_test() {
