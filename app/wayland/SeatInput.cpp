@@ -18,8 +18,11 @@ struct SeatListeners {
                      std::uint32_t) { close(fd); }, // keys end the saver whatever they mean
         // The compositor names only this client's surfaces, and one that the client destroyed
         // comes as null.
-        .enter = [](void* data, wl_keyboard*, std::uint32_t, wl_surface*,
-                    wl_array*) { of(data).loss.keyboardEntered(); },
+        .enter =
+            [](void* data, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {
+                of(data).keyboardCame = true;
+                of(data).loss.keyboardEntered();
+            },
         .leave =
             [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
                 SeatInput& s = of(data);

@@ -23,6 +23,10 @@ public:
     SeatInput(const SeatInput&) = delete;
     SeatInput& operator=(const SeatInput&) = delete;
 
+    // Whether the seat has a keyboard that has never come to the saver: a surface that takes
+    // the keyboard for itself gets it at once, unless a locker already holds the input.
+    bool keyboardWithheld() const { return keyboard && !keyboardCame; }
+
 private:
     void capabilities(unsigned int has);
     // Where the pointer entered a surface or moved to on it, in 1/256 pixel (wl_fixed_t).
@@ -35,6 +39,7 @@ private:
     wl_display* display;
     wl_seat* seat;
     wl_keyboard* keyboard = nullptr;
+    bool keyboardCame = false;
     InputLoss loss;
     wl_callback* roundTrip = nullptr; // the round trip that ends a round of focus events
     wl_pointer* pointer = nullptr;

@@ -8,6 +8,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ namespace {
 constexpr std::uint32_t compositorVersion = 4;
 constexpr std::uint32_t outputVersion = 2;
 constexpr std::uint32_t seatVersion = 5;
+// How long after its first frame the saver waits for the keyboard it asked for. A compositor
+// gives it at once; one that keeps it back for that long has given the input to a locker
+// (sway 1.7's input inhibitor, which swaylock holds), over which the saver must not draw.
+constexpr std::chrono::milliseconds keyboardDeadline{1000};
 
 class WaylandSaver {
 public:
@@ -47,6 +53,7 @@ private:
                 std::uint32_t version);
     void globalRemoved(std::uint32_t name);
     void tick();
+    bool lockerHoldsInput();
     int lost();
 
     static const wl_registry_listener registryListener;
@@ -64,6 +71,9 @@ private:
     FrameTimer timer;
     int signals = -1;
     bool running = true;
+    // When the keyboard must have come, from the first frame on; unset before it and after.
+    std::optional<std::chrono::steady_clock::time_point> keyboardDue;
+    bool drewBefore = false;
 };
 
 const wl_registry_listener WaylandSaver::registryListener = {
@@ -181,6 +191,17 @@ void WaylandSaver::tick() {
         }
     if (!drew)
         timer.stop(); // every output waits for the compositor: sleep until it calls
+    if (drew && !drewBefore && globals.layerShell)
+        keyboardDue = std::chrono::steady_clock::now() + keyboardDeadline;
+    drewBefore = drewBefore || drew;
+}
+
+// A full-screen window (no layer-shell) may be denied the focus for other reasons, as a window
+// that appears by itself is on GNOME: only the layer surface's keyboard says a locker has it.
+bool WaylandSaver::lockerHoldsInput() {
+    keyboardDue.reset();
+    return std::any_of(seats.begin(), seats.end(),
+                       [](const auto& seat) { return seat->keyboardWithheld(); });
 }
 
 int WaylandSaver::lost() {
@@ -209,7 +230,13 @@ int WaylandSaver::run() {
         wl_display_flush(display);
         pollfd watched[] = {
             {wl_display_get_fd(display), POLLIN, 0}, {timer.fd(), POLLIN, 0}, {signals, POLLIN, 0}};
-        if (poll(watched, 3, -1) < 0) {
+        int timeout = -1;
+        if (keyboardDue)
+            timeout = static_cast<int>(std::max<std::int64_t>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                       *keyboardDue - std::chrono::steady_clock::now())
+                       .count()));
+        if (poll(watched, 3, timeout) < 0) {
             wl_display_cancel_read(display);
             if (errno == EINTR)
                 continue;
@@ -225,6 +252,12 @@ int WaylandSaver::run() {
             return lost();
         if (watched[2].revents & POLLIN)
             running = false;
+        else if (keyboardDue && std::chrono::steady_clock::now() >= *keyboardDue &&
+                 lockerHoldsInput()) {
+            std::cerr << "orvane: another program holds the keyboard (a locker): the saver "
+                         "gives way to it\n";
+            running = false;
+        }
         else if (running && (watched[1].revents & POLLIN))
             tick();
     }

@@ -83,9 +83,6 @@ wait_for_socket() {
     return 1
 }
 
-# Whether a process still runs (an ended one that its parent has not yet reaped does not).
-running() { [ -r "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
-
 # gone_within PID SECONDS: waits for the process to end; leaves the milliseconds in $gone_ms.
 gone_within() {
     local start
