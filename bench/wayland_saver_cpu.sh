@@ -23,13 +23,7 @@ source "$(dirname "$0")/../tests/wayland/wayland_lib.sh"
 begin_wayland_test
 orvane=$(install_program "$orvane_build")
 printf 'xwayland disable\noutput HEADLESS-1 resolution %s scale %s\n' "$size" "$scale" >"$work/sway.conf"
-chmod 644 "$work/sway.conf"
-start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
-sway=$!
-pids+=($sway)
-wayland_display=wayland-1
-wait_for_socket $wayland_display || { echo "$line: sway did not start"; exit 1; }
+start_headless_sway "$work/sway.conf" || { echo "$line: sway did not start"; exit 1; }
 start_as_user "$orvane" -wayland >"$work/logs/saver.log" 2>&1
 saver=$!
 pids+=($saver)

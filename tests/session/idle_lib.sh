@@ -39,3 +39,22 @@ ended_in_time() {
     for pid in "$@"; do running "$pid" && return 1; done
     [ "$ms" -lt 1000 ]
 }
+
+# check_key_then_sigterm: with the watcher's saver up ($saver), a key (the test's `key`) ends the
+# saver while the watcher goes on and starts it again after the wait (3 s); SIGTERM then ends
+# both within a second.
+check_key_then_sigterm() {
+    key
+    gone_within "$saver" 2
+    check "a key ends the saver within a second (${gone_ms} ms)" ended_in_time "$gone_ms" "$saver"
+    check "  and the watcher goes on" running "$watcher"
+    wait_for_saver 6
+    check "  it comes back ${saver_ms} ms after the key" \
+        test "$saver_ms" -ge 2500 -a "$saver_ms" -le 4500
+    kill "$watcher"
+    gone_within "$watcher" 2
+    local watcher_ms=$gone_ms
+    gone_within "$saver" 1
+    check "SIGTERM ends the watcher (${watcher_ms} ms) and the saver within a second" \
+        ended_in_time "$watcher_ms" "$watcher" "$saver"
+}

@@ -86,19 +86,7 @@ shot
 quarter=$(darkest_quarter)
 check "  covering the output with lit moons (darkest quarter's lit share $quarter)" \
     more_than "$quarter" 0.01
-key
-gone_within "$saver" 2
-check "a key ends the saver within a second (${gone_ms} ms)" \
-    ended_in_time "$gone_ms" "$saver"
-check "  and the watcher goes on" running "$watcher"
-wait_for_saver 6
-check "  it comes back ${saver_ms} ms after the key" test "$saver_ms" -ge 2500 -a "$saver_ms" -le 4500
-kill "$watcher"
-gone_within "$watcher" 2
-watcher_ms=$gone_ms
-gone_within "$saver" 1
-check "SIGTERM ends the watcher (${watcher_ms} ms) and the saver within a second" \
-    ended_in_time "$watcher_ms" "$watcher" "$saver"
+check_key_then_sigterm
 
 kill "$kwin_pid"
 gone_within "$kwin_pid" 5 # KWin takes a moment to end: not while its folders are removed

@@ -20,13 +20,7 @@ cat >"$work/sway.conf" <<END
 xwayland disable
 output HEADLESS-1 resolution 800x600 bg $green solid_color
 END
-chmod 644 "$work/sway.conf"
-start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
-sway=$!
-pids+=($sway)
-wayland_display=wayland-1
-check "sway starts headless as user $user_uid" wait_for_socket $wayland_display
+check "sway starts headless as user $user_uid" start_headless_sway "$work/sway.conf"
 
 shot() { as_user grim "$home/shot.png" && cp "$home/shot.png" "$work/shot.png"; }
 green_pixels() {
@@ -57,20 +51,7 @@ share=$(lit_share_of "$work/shot.png")
 check "  it shows lit moons (lit share $share)" more_than "$share" 0.01
 check "  over the whole output ($(green_pixels) green pixels)" test "$(green_pixels)" = 0
 
-key
-gone_within "$saver" 2
-check "a key ends the saver within a second (${gone_ms} ms)" \
-    ended_in_time "$gone_ms" "$saver"
-check "  and the watcher goes on" running "$watcher"
-wait_for_saver 6
-check "  it comes back ${saver_ms} ms after the key" test "$saver_ms" -ge 2500 -a "$saver_ms" -le 4500
-
-kill "$watcher"
-gone_within "$watcher" 2
-watcher_ms=$gone_ms
-gone_within "$saver" 1
-check "SIGTERM ends the watcher (${watcher_ms} ms) and the saver within a second" \
-    ended_in_time "$watcher_ms" "$watcher" "$saver"
+check_key_then_sigterm
 
 echo "-- a view that inhibits idling"
 start_as_user env QT_QPA_PLATFORM=wayland "$orvane" >"$work/logs/dialog.log" 2>&1

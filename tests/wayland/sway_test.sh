@@ -27,13 +27,7 @@ bar {
     }
 }
 END
-chmod 644 "$work/sway.conf"
-start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$work/sway.conf" >"$work/logs/sway.log" 2>&1
-sway=$!
-pids+=($sway)
-wayland_display=wayland-1
-check "sway starts headless as user $user_uid" wait_for_socket $wayland_display
+check "sway starts headless as user $user_uid" start_headless_sway "$work/sway.conf"
 
 shot() { as_user grim "$@" "$home/shot.png" && cp "$home/shot.png" "$work/shot.png"; }
 green_pixels() {

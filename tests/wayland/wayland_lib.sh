@@ -77,6 +77,19 @@ program_pid() {
     return 1
 }
 
+# start_headless_sway CONFIG: sway on its headless backend with the given configuration, as the
+# test's user; its process is $sway, its socket $wayland_display. Fails when the socket does
+# not come.
+start_headless_sway() {
+    chmod 644 "$1"
+    start_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        sway -c "$1" >"$work/logs/sway.log" 2>&1
+    sway=$!
+    pids+=($sway)
+    wayland_display=wayland-1
+    wait_for_socket $wayland_display
+}
+
 # wait_for_socket NAME: waits until the compositor's socket exists.
 wait_for_socket() {
     for _ in $(seq 100); do [ -S "$runtime/$1" ] && return 0; sleep 0.1; done
