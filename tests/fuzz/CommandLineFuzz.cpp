@@ -1,8 +1,8 @@
 // Feeds arbitrary arguments to the Linux program's command line. The bytes are the arguments,
 // each ended by a zero byte; a first one of the form XSCREENSAVER_WINDOW=VALUE is that variable
 // instead. Whatever they are, the parser must answer within its promises: a usage error is one
-// non-empty line, a run draws 1 to 250 moons when it says how many, and a hack run's window is
-// an X11 window number.
+// non-empty line, a run draws 1 to 250 moons when it says how many, a hack run's window is an
+// X11 window number, and the idle watcher's wait is 1 to 86400 seconds with no other option.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // the Windows-style line takes no options
         if (hack && command.mode == Mode::settings)
             std::abort(); // never the settings dialog on top of a screen saver
+        if (command.idleSeconds &&
+            (*command.idleSeconds < 1 || *command.idleSeconds > 86400 ||
+             command.mode != Mode::saver || command.wayland || command.overrides.moons ||
+             command.overrides.showSun || command.showFrameRate))
+            std::abort(); // the watcher's wait, and nothing that its saver would not honour
         if (hack && command.mode == Mode::preview && !command.rootWindow) {
             const long long number = windowNumber(command.host); // throws: a fault
             if (number < 0 || number > 0xFFFFFFFFLL)
