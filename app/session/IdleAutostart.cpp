@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,11 +73,24 @@ std::string unescapedValue(const std::string& value) {
     return text;
 }
 
+// What a regular file holds, up to `largestEntry` bytes; "" for anything else: a FIFO put where
+// the entry belongs would hang the dialog before it shows.
 std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string text(largestEntry, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return "";
+    struct stat status {};
+    std::string text;
+    if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+        text.resize(largestEntry);
+        std::size_t filled = 0;
+        ssize_t got = 0;
+        while (filled < text.size() &&
+               (got = read(file, text.data() + filled, text.size() - filled)) > 0)
+            filled += static_cast<std::size_t>(got);
+        text.resize(filled);
+    }
+    close(file);
     return text;
 }
 
@@ -156,8 +170,8 @@ std::string idleAutostartEntry(const std::string& program, int seconds) {
            "Type=Application\n"
            "Name=Orvane idle watcher\n"
            "Comment=Starts the Orvane screen saver after " +
-           std::to_string(minutesOf(seconds)) +
-           " minutes without input; chosen in Orvane's settings\n"
+           std::to_string(minutesOf(seconds)) + (minutesOf(seconds) == 1 ? " minute" : " minutes") +
+           " without input; chosen in Orvane's settings\n"
            "Exec=" +
            desktopExecValue({program, "-idle", std::to_string(seconds)}) +
            "\n"
@@ -266,6 +280,7 @@ IdleAutostart::IdleAutostart(std::string entryPath, std::string program, std::st
     : entryPath(std::move(entryPath)), program(std::move(program)), display(std::move(display)) {
     if (const std::optional<int> seconds = idleAutostartSeconds(fileText(this->entryPath))) {
         enabledAtOpening = true;
+        secondsAtOpening = *seconds;
         minutesAtOpening = minutesOf(*seconds);
     }
 }
@@ -293,12 +308,20 @@ void IdleAutostart::apply(bool enabled, int minutes) {
         enabledAtOpening = false;
         return;
     }
+    // Unchanged: an entry that the user wrote by hand (another wait, a wrapper, a delay) stays as
+    // it is, and so does its watcher; one is started, with the entry's wait, only where none runs.
+    if (enabledAtOpening && minutes == minutesAtOpening) {
+        if (!SessionLock::holder(lockPurpose, display))
+            startIdleWatcher(program, secondsAtOpening, display);
+        return;
+    }
     const int seconds = std::clamp(minutes, fewestMinutes, mostMinutes) * 60;
     const std::string entry = idleAutostartEntry(program, seconds);
     standardFiles::createFolders(std::filesystem::path(entryPath).parent_path().string());
     standardFiles::replaceFile(entryPath,
                                {reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()});
     enabledAtOpening = true;
+    secondsAtOpening = seconds;
     minutesAtOpening = seconds / 60;
     const std::optional<pid_t> running = SessionLock::holder(lockPurpose, display);
     if (running && idleWatcherSeconds(*running) == seconds)

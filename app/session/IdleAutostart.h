@@ -27,8 +27,9 @@ public:
     bool enabled() const { return enabledAtOpening; }
     int minutes() const { return minutesAtOpening; }
 
-    // The choice on OK. On: the entry is written, a watcher with another wait is ended and one
-    // with this wait started. Off, having been on: the entry is removed and the watcher ended.
+    // The choice on OK. On and as it was: the entry stays as it is (the user may have written it),
+    // and a watcher is started only where none runs. On with another wait: the entry is written,
+    // a watcher with another wait is ended and one with this wait started. Off, having been on: the entry is removed and the watcher ended.
     // Throws std::runtime_error with a message for the user when a step fails.
     void apply(bool enabled, int minutes);
 
@@ -37,6 +38,7 @@ private:
     std::string program;
     std::string display;
     bool enabledAtOpening = false;
+    int secondsAtOpening = defaultMinutes * 60; // the entry's own wait, which may be no whole minute
     int minutesAtOpening = defaultMinutes;
 };
 

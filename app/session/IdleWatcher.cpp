@@ -25,6 +25,10 @@ namespace {
 using std::chrono::milliseconds;
 // How long a saver has, after SIGTERM, to go before it is killed: it ends within a second.
 constexpr milliseconds saverGrace{1500};
+// Input that the source tells of this soon after the saver started may have come before the
+// saver could see it (its window not yet up, its grab not yet taken): the user is back, and
+// the saver goes. Later input is the saver's own to judge (it lets a nudge pass).
+constexpr milliseconds startingTime{1500};
 
 // The descriptor that the signals which concern the watcher arrive on. They are blocked, so
 // that none interrupts the loop or kills the process; its saver gets them unblocked again.
@@ -64,6 +68,7 @@ private:
     const bool wayland;
     WatchedSignals signals;
     pid_t saver = 0;
+    std::chrono::steady_clock::time_point saverStarted;
     bool saverTold = false; // SIGTERM was sent to the saver that runs
     // The saver ended while the source still says "away" (it could not start, or something
     // other than input ended it): the next one waits for the user to come and go again, rather
@@ -93,6 +98,7 @@ void Watcher::startSaver() {
         return;
     }
     saver = child;
+    saverStarted = std::chrono::steady_clock::now();
     saverTold = false;
 }
 
@@ -129,8 +135,11 @@ int Watcher::run() {
         for (;;) {
             if (!saver && !waitForInput && source.away() && !source.locked())
                 startSaver();
-            if (saver && !saverTold && source.locked()) {
-                kill(saver, SIGTERM); // the lock prompt is what the user must see
+            const bool backAtOnce = !source.away() &&
+                                    std::chrono::steady_clock::now() - saverStarted < startingTime;
+            // A locked session's prompt is what the user must see.
+            if (saver && !saverTold && (source.locked() || backAtOnce)) {
+                kill(saver, SIGTERM);
                 saverTold = true;
             }
             source.flush();
@@ -153,6 +162,10 @@ int Watcher::run() {
     } catch (const SessionEnded& ended) {
         endSaver();
         std::cerr << "orvane: the session has ended: " << ended.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        endSaver();
+        std::cerr << "orvane: " << error.what() << "\n";
         return 1;
     }
 }

@@ -16,8 +16,11 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-// The X11 display ":0.1" is the screen 1 of the display ":0": one session, one lock.
-std::string withoutScreen(const std::string& display) {
+// The X11 display ":0.1" is the screen 1 of the display ":0", and "unix:0" is ":0" by its
+// socket's name: one session, one lock.
+std::string sameDisplay(std::string display) {
+    if (display.rfind("unix:", 0) == 0)
+        display.erase(0, 4);
     const std::size_t colon = display.rfind(':');
     const std::size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
     return colon == std::string::npos || dot == std::string::npos ? display : display.substr(0, dot);
@@ -50,7 +53,7 @@ std::string sessionLockPath(const std::string& purpose, const std::string& displ
     if (folder.empty())
         return "";
     // A Wayland display may be named by a path: its slashes would make folders of the name.
-    std::string name = withoutScreen(display);
+    std::string name = sameDisplay(display);
     for (char& c : name)
         if (c == '/')
             c = '_';
@@ -68,7 +71,9 @@ std::string sessionDisplay(bool wayland) {
 
 std::optional<SessionLock> SessionLock::take(const std::string& purpose,
                                              const std::string& display) {
-    const std::string path = sessionLockPath(purpose, display, environment("XDG_RUNTIME_DIR"));
+    // No display: the program is about to say so and end, with nothing to keep out.
+    const std::string path =
+        display.empty() ? "" : sessionLockPath(purpose, display, environment("XDG_RUNTIME_DIR"));
     const int file = path.empty() ? -1 : openLockFile(path);
     if (file < 0)
         return SessionLock(-1);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -175,7 +176,8 @@ std::unique_ptr<IdleSource> openWaylandIdle(std::chrono::milliseconds wait) {
         return nullptr;
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
-        return nullptr;
+        throw std::runtime_error(std::string("cannot reach the Wayland compositor "
+                                             "($WAYLAND_DISPLAY: ") + named + ")");
     auto source = std::make_unique<WaylandIdle>(display, wait);
     if (!source->offered())
         return nullptr;

@@ -55,6 +55,11 @@ private:
         // few seconds) restarts this idle time, so it keeps the saver off by itself. One that
         // only suspends the server's own saver (XScreenSaverSuspend) cannot be seen: the
         // extension tells the idle time and the server saver's state alike without it.
+        // An XScreenSaver daemon that came after the watcher (the session's autostart entries
+        // start in no set order) chooses from now on: two savers would fight.
+        if (idle >= wait && xscreensaverDaemonRuns(connection, root))
+            throw std::runtime_error("the XScreenSaver daemon now runs on this display: its own "
+                                     "settings choose when Orvane starts");
         isAway = idle >= wait;
         nextTime = std::chrono::steady_clock::now() + (idle >= wait ? awayLook : wait - idle + lateBy);
     }

@@ -170,6 +170,29 @@ TEST_F(IdleAutostartTest, OnStartsTheWatcherAtOnceAndAtEveryLogin) {
     EXPECT_EQ(open().minutes(), 120);
 }
 
+// OK with the choice as it was keeps an entry that the user wrote by hand, wrapper, delay and a
+// wait of no whole minute included, and starts its watcher, with its wait, where none runs.
+TEST_F(IdleAutostartTest, AnUnchangedChoiceKeepsAHandWrittenEntry) {
+    const std::string handWritten = "[Desktop Entry]\nType=Application\nName=My saver\n"
+                                    "Exec=env LANG=C " + desktopExecValue({program}) +
+                                    " -idle 30\nX-GNOME-Autostart-Delay=20\n";
+    std::filesystem::create_directories(std::filesystem::path(entry).parent_path());
+    std::ofstream(entry) << handWritten;
+    const IdleAutostart opened = open();
+    ASSERT_TRUE(opened.enabled());
+    IdleAutostart(entry, program, display).apply(true, opened.minutes());
+    EXPECT_EQ(text(entry), handWritten);
+    ASSERT_TRUE(watcher());
+    EXPECT_EQ(report(*watcher()).substr(0, 9), "-idle 30\n");
+}
+
+// A FIFO where the entry belongs is no entry, and reading it does not hang.
+TEST_F(IdleAutostartTest, AFifoIsNoEntry) {
+    std::filesystem::create_directories(std::filesystem::path(entry).parent_path());
+    ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+    EXPECT_FALSE(open().enabled());
+}
+
 TEST_F(IdleAutostartTest, OffRemovesTheEntryAndEndsTheWatcher) {
     open().apply(true, 1);
     ASSERT_TRUE(watcher());

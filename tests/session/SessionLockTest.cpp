@@ -74,6 +74,8 @@ TEST(SessionLock, PathsKeepToTheRuntimeFolder) {
         {":0", "/run/user/7/orvane-saver-:0.lock"},
         {":0.1", "/run/user/7/orvane-saver-:0.lock"}, // a screen of the same display
         {"host:10.0", "/run/user/7/orvane-saver-host:10.lock"},
+        {"unix:0", "/run/user/7/orvane-saver-:0.lock"}, // the same socket by another name
+        {"unix:0.2", "/run/user/7/orvane-saver-:0.lock"},
         {"/tmp/../etc/sock", "/run/user/7/orvane-saver-_tmp_.._etc_sock.lock"},
     };
     for (const Case& c : cases)

@@ -43,6 +43,9 @@ program_log=$work/watcher.log
 exec_user "$orvane" -idle 3 >"$program_log" 2>&1 &
 watcher=$!
 pids+=($watcher)
+sleep 0.5
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+ticks_at_start=$(ticks "$watcher") # its start is its own: a sanitizer's takes more
 keep_busy 5
 check "while input arrives it starts no saver, for 5 s" test "$(savers_of $watcher)" = 0
 started=$(date +%s.%N)
@@ -51,8 +54,8 @@ after=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a 
 check "  not before the wait has passed (${after} s after the last input)" more_than "$after" 2.5
 share=$(wait_for_lit 0.05 10)
 check "  and covers the display with lit moons (lit share $share)" more_than "$share" 0.05
-check "  while the watcher sleeps: it took at most 5 ticks of processor time in all" \
-    test "$(awk '{ print $14 + $15 }' /proc/$watcher/stat)" -le 5
+waited=$(($(ticks "$watcher") - ticks_at_start))
+check "  the watcher slept while it waited: $waited ticks of processor time in 8 s" test "$waited" -le 3
 for ending in "key a" "click 1"; do
     # Input once the saver shows, as a user's would come: before, its window may not be there.
     wait_for_lit 0.05 10 >/dev/null
@@ -70,6 +73,19 @@ kill -TERM "$watcher"
 wait_for_exit "$watcher" 2
 check "SIGTERM ends the watcher within a second or two (exit $exit_status)" test "$exit_status" = 0
 check "  and its saver with it" test ! -e "/proc/$saver"
+
+echo "-- input just as the wait ends"
+program_log=$work/late.log
+xdotool mousemove 200 200
+exec_user "$orvane" -idle 3 >"$program_log" 2>&1 &
+watcher=$!
+pids+=($watcher)
+sleep 3.05
+xdotool key shift # most likely before the saver's window and grab are there
+sleep 2.5 # less than the wait: no new saver is due yet
+check "a key as the saver starts leaves no saver up (the user is back)" test "$(savers_of $watcher)" = 0
+kill -TERM "$watcher"
+wait_for_exit "$watcher" 2
 
 echo "-- a program that keeps the session awake, as a video player does"
 program_log=$work/awake.log
@@ -139,6 +155,18 @@ status=$?
 check "-idle ends with exit status 1 (got $status)" test "$status" = 1
 check "  saying in one line that XScreenSaver chooses" \
     test "$(grep -c "the XScreenSaver daemon runs on this display" "$program_log")" = 1
+program_log=$work/daemon-later.log
+xprop -root -remove _SCREENSAVER_VERSION
+xdotool mousemove 300 300
+exec_user "$orvane" -idle 2 >"$program_log" 2>&1 &
+watcher=$!
+pids+=($watcher)
+sleep 0.5
+xprop -root -f _SCREENSAVER_VERSION 8s -set _SCREENSAVER_VERSION 6.06
+wait_for_exit "$watcher" 5
+check "a watcher that was there first gives way to the daemon (exit $exit_status)" test "$exit_status" = 1
+check "  saying so in one line, and started no saver" \
+    test "$(grep -c "the XScreenSaver daemon now runs on this display" "$program_log")" = 1
 xprop -root -remove _SCREENSAVER_VERSION
 
 echo "-- a display that goes away"
