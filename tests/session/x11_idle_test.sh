@@ -77,13 +77,13 @@ check "  and its saver with it" test ! -e "/proc/$saver"
 echo "-- input just as the wait ends"
 program_log=$work/late.log
 xdotool mousemove 200 200
-exec_user "$orvane" -idle 3 >"$program_log" 2>&1 &
+exec_user "$orvane" -idle 5 >"$program_log" 2>&1 &
 watcher=$!
 pids+=($watcher)
-sleep 3.05
+sleep 5.05
 xdotool key shift # most likely before the saver's window and grab are there
-sleep 2.5 # less than the wait: no new saver is due yet
-check "a key as the saver starts leaves no saver up (the user is back)" test "$(savers_of $watcher)" = 0
+# Within less than the wait, when no new saver is due yet (a sanitizer's saver is slow to go).
+check "a key as the saver starts leaves no saver up (the user is back)" wait_for_saver "$watcher" 0 4
 kill -TERM "$watcher"
 wait_for_exit "$watcher" 2
 
