@@ -38,11 +38,17 @@ keep_busy() {
     for i in $(seq $(($1 * 2))); do sleep 0.5; xdotool mousemove $((100 + i % 2 * 50)) 100; done
 }
 
+# start_watcher SECONDS NAME: `orvane -idle SECONDS` as the user, its output in $work/NAME.log
+# (the log that failed checks show); its process is $watcher.
+start_watcher() {
+    program_log=$work/$2.log
+    exec_user "$orvane" -idle "$1" >"$program_log" 2>&1 &
+    watcher=$!
+    pids+=($watcher)
+}
+
 echo "-- orvane -idle 3 on a bare X display"
-program_log=$work/watcher.log
-exec_user "$orvane" -idle 3 >"$program_log" 2>&1 &
-watcher=$!
-pids+=($watcher)
+start_watcher 3 watcher
 sleep 0.5
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 ticks_at_start=$(ticks "$watcher") # its start is its own: a sanitizer's takes more
@@ -75,11 +81,8 @@ check "SIGTERM ends the watcher within a second or two (exit $exit_status)" test
 check "  and its saver with it" test ! -e "/proc/$saver"
 
 echo "-- input just as the wait ends"
-program_log=$work/late.log
 xdotool mousemove 200 200
-exec_user "$orvane" -idle 5 >"$program_log" 2>&1 &
-watcher=$!
-pids+=($watcher)
+start_watcher 5 late
 sleep 5.05
 xdotool key shift # most likely before the saver's window and grab are there
 # Within less than the wait, when no new saver is due yet (a sanitizer's saver is slow to go).
@@ -88,10 +91,7 @@ kill -TERM "$watcher"
 wait_for_exit "$watcher" 2
 
 echo "-- a program that keeps the session awake, as a video player does"
-program_log=$work/awake.log
-exec_user "$orvane" -idle 2 >"$program_log" 2>&1 &
-watcher=$!
-pids+=($watcher)
+start_watcher 2 awake
 "$keep_awake" >"$work/awake.out" &
 awake=$!
 pids+=($awake)
@@ -170,10 +170,7 @@ check "  saying so in one line, and started no saver" \
 xprop -root -remove _SCREENSAVER_VERSION
 
 echo "-- a display that goes away"
-program_log=$work/gone.log
-exec_user "$orvane" -idle 600 >"$program_log" 2>&1 &
-watcher=$!
-pids+=($watcher)
+start_watcher 600 gone
 sleep 1
 kill -TERM "$xvfb"
 wait_for_exit "$watcher" 3
