@@ -17,8 +17,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+std::string fileMessage(const std::string& action, const std::string& path,
+                        const std::string& reason) {
+    return "Cannot " + action + " \"" + path + "\": " + reason;
+}
+
 [[noreturn]] void fail(const std::string& what, const std::string& path, const std::string& why) {
-    throw std::runtime_error("Cannot " + what + " \"" + pathText(path) + "\": " + why);
+    throw FileError(what, path, why);
 }
 
 // A temporary's name is the target's name (its "stem", cut short when need be), this marker,
@@ -89,6 +94,14 @@ void removeLeftovers(const std::string& prefix, const std::string& stem, FileOpe
     }
 }
 } // namespace
+
+FileError::FileError(const std::string& action, const std::string& path, const std::string& reason)
+    : std::runtime_error(fileMessage(action, pathText(path), reason)), action(action), path(path),
+      reason(reason) {}
+
+std::string FileError::withPathAsGiven() const {
+    return fileMessage(action, path, reason);
+}
 
 namespace standardFiles {
 

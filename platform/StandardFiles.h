@@ -1,17 +1,31 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 class FileOperations;
+
+// A file that could not be opened, read, created or replaced: "Cannot ACTION "PATH": REASON".
+// what() shows the path as text (pathText) for a window, whose toolkit reads UTF-8. A terminal
+// reads the path's own bytes in the user's locale, as it does in a listing of the folder, so a
+// command-line program prints withPathAsGiven(): converted, a Latin-1 name would show as UTF-8
+// in a Latin-1 terminal and a name in another encoding would lose its bytes.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& action, const std::string& path, const std::string& reason);
+    std::string withPathAsGiven() const;
+
+private:
+    std::string action, path, reason;
+};
 
 // File operations written once for every platform: on the C++ standard library, and, where
 // that says too little, on the small set of system calls in FileOperations.
 namespace standardFiles {
 bool fileExists(const std::string& path);
 bool folderWritable(const std::string& folder);
-// Up to maxBytes from the start of the file; throws std::runtime_error naming the file when it
-// exists but cannot be read.
+// Up to maxBytes from the start of the file; throws FileError when it exists but cannot be read.
 std::string readFile(const std::string& path, std::size_t maxBytes);
 
 // Creates the folder and the missing folders above it, each readable by its owner alone.
@@ -27,7 +41,7 @@ void createFolders(const std::string& folder);
 //   - a symbolic link is written through: the file it names is replaced, the link stays;
 //   - the target's permissions (or attributes) are kept, read-only included;
 //   - temporaries that an earlier, killed replacement of the same target left are removed.
-// Throws std::runtime_error naming the file and the system's reason; nothing is left behind.
+// Throws FileError with the system's reason; nothing is left behind.
 void replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 void replaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
                  FileOperations& files);

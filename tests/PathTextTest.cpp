@@ -51,16 +51,19 @@ TEST(PathTextTest, Utf8NamesReadInAUtf8Locale) {
         EXPECT_EQ(pathText(path.bytes), path.text) << path.bytes;
 }
 
-// What the error box is given when a save fails in a Latin-1 home folder.
+// What the error box and a terminal are given when a save fails in a Latin-1 home folder.
 TEST_F(InALatin1Locale, FailedSaveNamesTheFolderAsText) {
     const std::string missing = folder.file("lat\xEEn n\xE9") + "/Orvane.ini";
     const std::array<std::uint8_t, 5> bytes{100, 0, 0, 0, 1};
     try {
         standardFiles::replaceFile(missing, bytes);
         ADD_FAILURE() << "saved into a folder that does not exist";
-    } catch (const std::runtime_error& error) {
+    } catch (const FileError& error) {
         EXPECT_NE(std::string(error.what()).find("/lat\u00EEn n\u00E9/Orvane.ini\""),
                   std::string::npos)
             << error.what();
+        // A terminal, which reads the bytes in the same locale, is given them as they are.
+        EXPECT_NE(error.withPathAsGiven().find("\"" + missing + "\": "), std::string::npos)
+            << error.withPathAsGiven();
     }
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "tools/ImageFiles.h"
 #include "tools/OutputPattern.h"
+#include "tools/OutputStream.h"
 #include "tools/RenderOptions.h"
 #include "tools/SceneFile.h"
 
@@ -18,6 +23,10 @@ TEST(RenderOptions, ParsesEveryOption) {
     EXPECT_TRUE(o.noSun);
     EXPECT_EQ(*o.dumpScene, "s.json");
     EXPECT_EQ(o.out, "f.png");
+    const auto scene = parseRenderOptions(
+        {"--scene", "-", "--no-sun", "--frames", "2", "--threads", "1", "--out", "a.png"});
+    EXPECT_EQ(*scene.sceneFile, "-");
+    EXPECT_TRUE(scene.noSun);
     const auto d = parseRenderOptions({"--out", "a.ppm"});
     EXPECT_EQ(d.width, 640);
     EXPECT_EQ(d.height, 480);
@@ -45,6 +54,10 @@ TEST(RenderOptions, RejectsBadInputNamingTheOption) {
         {{"--seed", "-1", "--out", "a.png"}, "--seed"},
         {{"--out"}, "--out"},
         {{"--bogus", "--out", "a.png"}, "--bogus"},
+        // A scene file gives the size and the moons: a layout's options would be dropped.
+        {{"--scene", "s.json", "--size", "100x100", "--out", "a.png"}, "--size: not with --scene"},
+        {{"--moons", "3", "--scene", "s.json", "--out", "a.png"}, "--moons: not with --scene"},
+        {{"--scene", "s.json", "--seed", "1", "--out", "a.png"}, "--seed: not with --scene"},
     };
     for (const Case& c : cases) {
         try {
@@ -66,6 +79,54 @@ TEST(OutputPattern, ExpandsOneFrameNumber) {
     EXPECT_EQ(OutputPattern("100%%-%d.png").nameFor(1), "100%-1.png");
     for (const char* bad : {"%s.png", "%d-%d.png", "%n.png", "x%", "%999d.png", "%x.png"})
         EXPECT_THROW(OutputPattern{bad}, UsageError) << bad;
+}
+
+TEST(OutputPattern, TellsTheNamesOfItsFrames) {
+    const struct {
+        std::string pattern, name;
+        int frames;
+        bool named;
+    } cases[] = {
+        {"x.png", "x.png", 1, true},           {"x.png", "y.png", 1, false},
+        {"f%04d.png", "f0002.png", 3, true},   {"f%04d.png", "f0003.png", 3, false},
+        {"f%04d.png", "f2.png", 3, false},     {"f%4d.png", "f   2.png", 3, true},
+        {"f%d.png", "f02.png", 3, false},      {"f%d.png", "f.png", 3, false},
+        {"f%d.png", "f-1.png", 3, false},      {"f%d.png", "f99999999999999999999.png", 3, false},
+        {"%d", "999999", maximumFrames, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OutputPattern(c.pattern).namesFrame(c.name, c.frames), c.named)
+            << c.pattern << " " << c.name;
+}
+
+TEST(OutputStream, TellsOneFileByAnyOfItsNames) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane-same-output-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sub");
+    const std::string file = (folder / "x.png").string();
+    std::ofstream(file) << "x";
+    std::ofstream((folder / "other.png").string()) << "y";
+    std::filesystem::create_symlink(file, folder / "link.png");
+    std::filesystem::create_hard_link(file, folder / "hard.png");
+    const struct {
+        std::string first, second;
+        bool same;
+    } cases[] = {
+        {"new.png", "new.png", true},
+        {"new.png", "./new.png", true},
+        {(folder / "sub/../y.png").string(), (folder / "y.png").string(), true},
+        {file, (folder / "link.png").string(), true},
+        {file, (folder / "hard.png").string(), true},
+        {file, (folder / "other.png").string(), false},
+        {(folder / "a.json").string(), (folder / "a.png").string(), false},
+        {"-", "-", true},
+        {"-", "/dev/stdout", true},
+        {"-", file, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sameOutput(c.first, c.second), c.same) << c.first << " " << c.second;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ImageFiles, FormatFromExtension) {
@@ -166,6 +227,14 @@ TEST(SceneFile, RejectsWhatWouldBreakTheArithmeticNamingThePlace) {
         {head + R"({"colour": 1, "radius": 1, "centre": [0, 0]}]})", "moons[0].centre"},
         {head + R"({"colour": 1.5, "radius": 1, "centre": [0, 0, 0]}]})", "moons[0].colour"},
         {head + R"(3]})", "moons[0]"},
+        // Beyond a double's range: the reader stops at the number, and names its place.
+        {head + R"({"colour": 1, "radius": 1e400, "centre": [0, 0, 0]}]})",
+         "scene.moons[0].radius: "},
+        {head + R"({"colour": 1, "radius": 1, "centre": [0, 0, -1e400]}]})",
+         "scene.moons[0].centre[2]: "},
+        {R"({"width": 1E+999, "height": 48, "moons": []})", "scene.width: "},
+        {head + R"(1e400]})", "scene.moons[0]: "},
+        {R"({"notes": [{"a": 1e400}], "width": 64, "height": 48, "moons": []})", "scene.notes: "},
     };
     for (const Case& c : cases) {
         try {

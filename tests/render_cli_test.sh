@@ -32,7 +32,38 @@ check "a dumped scene draws the same frames again" bash -c "
     '$render' --size 80x60 --moons 30 --seed 9 --frames 4 --dump-scene '$work/s.json' --out '$work/e.ppm' >/dev/null &&
     '$render' --scene '$work/s.json' --frames 4 --out '$work/f.ppm' >/dev/null && cmp -s '$work/e.ppm' '$work/f.ppm'"
 check "a scene from a file takes its size from it" bash -c "
-    '$render' --size 10x10 --scene '$work/s.json' --out '$work/g.ppm' >/dev/null && head -c 9 '$work/g.ppm' | grep -q '80 60'"
+    '$render' --scene '$work/s.json' --out '$work/g.ppm' >/dev/null && head -c 9 '$work/g.ppm' | grep -q '80 60'"
+check "--scene - reads the scene from standard input" bash -c "
+    '$render' --scene - --frames 4 --out '$work/f2.ppm' <'$work/s.json' >/dev/null && cmp -s '$work/e.ppm' '$work/f2.ppm'"
+check "  and names it so in an error" bash -c "
+    echo '{}' | '$render' --scene - --out '$work/h.png' 2>&1 >/dev/null |
+        grep -qx 'orvane-render: standard input: scene: \"width\" is missing'"
+
+# Options that contradict each other are refused before anything is read or written, never
+# settled in silence.
+cp "$work/s.json" "$work/kept.json"
+while IFS='|' read -r clash gives; do
+    check "--scene with $clash is a usage error (2)" \
+        test "$(status_of --scene "$work/s.json" $clash --out "$work/h.png")" = 2
+    check "  saying why" grep -qx -- "orvane-render: ${clash% *}: not with --scene, whose file gives $gives" \
+        "$work/stderr"
+done <<'CLASHES'
+--size 100x100|the picture's size
+--moons 3|the moons
+--seed 4|the moons' places, with no seed
+CLASHES
+mkdir -p "$work/sub"
+ln -sf "$work/kept.json" "$work/kept-link.json"
+for same in "$work/kept.json" "$work/sub/../kept.json" "$work/kept-link.json"; do
+    check "--dump-scene $same into --out $work/kept.json is a usage error" \
+        test "$(status_of --seed 1 --size 8x8 --dump-scene "$same" --format ppm --out "$work/kept.json")" = 2
+    check "  naming --dump-scene, the file untouched" bash -c "
+        grep -q -- '^orvane-render: --dump-scene: .* is where --out writes too' '$work/stderr' &&
+        cmp -s '$work/s.json' '$work/kept.json'"
+done
+check "--dump-scene onto a frame of the --out pattern is a usage error" \
+    test "$(status_of --seed 1 --size 8x8 --frames 3 --dump-scene "$work/kf-02.png" --out "$work/kf-%02d.png")" = 2
+check "--dump-scene - with --out - is a usage error" test "$(status_of --seed 1 --dump-scene - --out -)" = 2
 
 check "a pattern writes every frame" bash -c "
     '$render' --size 32x24 --seed 2 --frames 3 --out '$work/frame-%02d.png' >/dev/null &&
@@ -103,10 +134,42 @@ check "a written picture is a success whatever became of standard output" bash -
     test \"\$(cat '$work/p1.status' '$work/p2.status')\" = \"0
 0\" && test -s '$work/p1.png' -a -s '$work/p2.png'"
 
+# A path in a message is the bytes given, in every locale: the terminal reads them as it read
+# them on the command line. Converted, a Latin-1 name would show as UTF-8 in a Latin-1 locale,
+# a UTF-8 one twice encoded, and a byte would be lost in the C locale.
+mkdir -p "$work/locales"
+if localedef -i fr_FR -f ISO-8859-1 "$work/locales/fr_FR.ISO-8859-1" >/dev/null 2>&1 ||
+    test -e "$work/locales/fr_FR.ISO-8859-1/LC_CTYPE"; then
+    for name in $'caf\xe9' $'caf\xc3\xa9'; do
+        mkdir -p "$work/$name/taken.png" # a folder where the picture would go
+        printf -v shown %q "$name"
+        for locale in fr_FR.ISO-8859-1 C.UTF-8 C; do
+            while read -r what path options; do
+                path=$work/$name/$path
+                env LOCPATH="$work/locales" LC_ALL=$locale "$render" ${options//PATH/$path} \
+                    >/dev/null 2>"$work/stderr"
+                check "$what $shown in $locale: the path as given" \
+                    env LC_ALL=C grep -qF -- "\"$path\": " "$work/stderr"
+            done <<'CASES'
+Cannot-open missing.json --scene PATH --out /dev/null
+Cannot-create none/x.png --seed 1 --size 8x8 --out PATH
+Cannot-replace taken.png --seed 1 --size 8x8 --out PATH
+--dump-scene-into-a-missing-folder none/s.json --seed 1 --size 8x8 --dump-scene PATH --out /dev/null
+CASES
+        done
+    done
+else
+    check "localedef makes a Latin-1 locale (the package \"locales\")" false
+fi
+
 # Numbers that do not fit 64 bits are refused like any other out of range.
 printf '{"width": 10, "height": 10, "moons": [{"colour": 1, "radius": 2, "centre": [18446744073709551615, 0, 0]}]}' >"$work/wide.json"
 check "a number of 2^64 - 1 is refused naming its field" bash -c "
     '$render' --scene '$work/wide.json' --out '$work/h.png' 2>&1 >/dev/null | grep -q 'scene.moons\[0\].centre\[0\]: expected a whole number from -10 to 20'"
+printf '{"width": 10, "height": 10, "moons": [{"colour": 1, "radius": 1e400, "centre": [0, 0, 0]}]}' >"$work/huge-number.json"
+check "a number beyond any double (1e400) is refused naming its field" bash -c "
+    '$render' --scene '$work/huge-number.json' --out '$work/h.png' 2>&1 >/dev/null |
+        grep -qx 'orvane-render: $work/huge-number.json: scene.moons\[0\].radius: 1e400 is out of range'"
 
 # A render depends on its arguments and its scene alone: no settings file, wherever it is and
 # whatever it is, is read. A FIFO would block a reader for ever.

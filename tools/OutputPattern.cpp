@@ -1,5 +1,7 @@
 #include "OutputPattern.h"
 
+#include <algorithm>
+
 #include "RenderOptions.h"
 
 OutputPattern::OutputPattern(const std::string& text) {
@@ -41,4 +43,27 @@ std::string OutputPattern::nameFor(int frame) const {
     if (static_cast<int>(number.size()) < minimumWidth)
         number.insert(0, minimumWidth - number.size(), zeroPad ? '0' : ' ');
     return before + number + after;
+}
+
+bool OutputPattern::namesFrame(const std::string& name, int frames) const {
+    if (!hasNumber)
+        return frames > 0 && name == before;
+    // Read the number back from between the fixed parts, then write it again: a name that
+    // the pattern would write differently (other padding, a sign) names no frame.
+    if (name.size() < before.size() + after.size() || name.compare(0, before.size(), before) != 0 ||
+        name.compare(name.size() - after.size(), after.size(), after) != 0)
+        return false;
+    const std::string number =
+        name.substr(before.size(), name.size() - before.size() - after.size());
+    long long frame = 0;
+    bool digits = false;
+    for (const char c : number) {
+        if (c == ' ' && !digits)
+            continue;
+        if (c < '0' || c > '9')
+            return false;
+        digits = true;
+        frame = std::min<long long>(frame * 10 + (c - '0'), frames);
+    }
+    return digits && frame < frames && nameFor(static_cast<int>(frame)) == name;
 }

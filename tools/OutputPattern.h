@@ -9,6 +9,8 @@ public:
     explicit OutputPattern(const std::string& text); // throws UsageError
     bool numbered() const { return hasNumber; }
     std::string nameFor(int frame) const;
+    // Whether `name` is the name of one of the first `frames` frames, as written.
+    bool namesFrame(const std::string& name, int frames) const;
 
 private:
     std::string before, after;

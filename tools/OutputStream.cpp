@@ -6,10 +6,34 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 constexpr const char* standardOutput = "-";
+
+// The file behind a name, as the system knows it; nothing when there is none yet.
+std::optional<std::pair<dev_t, ino_t>> fileBehind(const std::string& name) {
+    struct stat status {};
+    const int result =
+        name == standardOutput ? fstat(STDOUT_FILENO, &status) : stat(name.c_str(), &status);
+    if (result != 0)
+        return std::nullopt;
+    return std::pair{status.st_dev, status.st_ino};
+}
+
+// The name with its links, "." and ".." resolved as far as its folders exist.
+std::string resolved(const std::string& name) {
+    // Made absolute first: a relative name none of whose folders exists is left relative.
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(name, error);
+    if (error)
+        return name;
+    const auto path = std::filesystem::weakly_canonical(absolute, error);
+    return error ? name : path.string();
+}
 
 [[noreturn]] void fail(const std::string& name) {
     throw std::runtime_error("cannot write to " + streamName(name) + ": " + std::strerror(errno));
@@ -49,4 +73,13 @@ void writeToStream(const std::string& name, std::span<const std::uint8_t> bytes)
     }
     if (own && close(fd) != 0)
         fail(name);
+}
+
+bool sameOutput(const std::string& first, const std::string& second) {
+    if (first == second)
+        return true;
+    if (first != standardOutput && second != standardOutput && resolved(first) == resolved(second))
+        return true; // neither written yet
+    const auto a = fileBehind(first), b = fileBehind(second);
+    return a && b && *a == *b;
 }

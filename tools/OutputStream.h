@@ -13,3 +13,8 @@ void writeToStream(const std::string& name, std::span<const std::uint8_t> bytes)
 
 // How a message names the stream.
 std::string streamName(const std::string& name);
+
+// Whether two output names write to one place: the same name, names of one file through links,
+// "." and ".." or a second hard link, or standard output as "-" and as a name such as
+// /dev/stdout.
+bool sameOutput(const std::string& first, const std::string& second);

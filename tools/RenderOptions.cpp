@@ -14,11 +14,13 @@ const char* const renderUsage =
     "  --size WxH            picture size (default 640x480)\n"
     "  --moons N             moons of a fresh layout, 0 to 10000 (default 100)\n"
     "  --seed S              seed of the layout (default: from the clock, printed)\n"
-    "  --scene FILE.json     size, sun and moons from a file instead of a layout\n"
+    "  --scene FILE.json     size, sun and moons from a file (- for standard input)\n"
+    "                        instead of --size, --moons and --seed\n"
     "  --frames K            frames to draw, the last one written (default 1)\n"
     "  --threads N           workers of every pass (default: the processor count)\n"
     "  --no-sun              leave the sun out\n"
     "  --dump-scene FILE     write the scene as JSON, in the form that --scene reads\n"
+    "                        (a file other than --out's)\n"
     "  --out FILE            .png or .ppm; a frame number such as %04d writes every frame;\n"
     "                        - writes the last frame to standard output, as does a pipe or\n"
     "                        a device (PNG unless --format says otherwise)\n"
@@ -56,6 +58,7 @@ void checkPictureSize(int width, int height, const std::string& what) {
 RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
     RenderOptions options;
     bool haveOut = false;
+    bool haveSize = false, haveMoons = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "--help") {
@@ -79,8 +82,10 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             checkPictureSize(*w, *h, "--size");
             options.width = *w;
             options.height = *h;
+            haveSize = true;
         } else if (option == "--moons") {
             options.moons = parseInRange(option, value(), 0, TOrvane::maximumMoonCount);
+            haveMoons = true;
         } else if (option == "--seed") {
             const std::string& text = value();
             options.seed = parseNumber<std::uint64_t>(text);
@@ -109,5 +114,18 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
     }
     if (!haveOut || options.out.empty())
         throw UsageError("--out: an output file is required");
+    // A scene file gives what these lay out; taking one over the other in silence would draw
+    // something other than one of the two asked for.
+    const struct {
+        bool given;
+        const char* option;
+        const char* what;
+    } laidOut[] = {{haveSize, "--size", "the picture's size"},
+                   {haveMoons, "--moons", "the moons"},
+                   {options.seed.has_value(), "--seed", "the moons' places, with no seed"}};
+    for (const auto& clash : laidOut)
+        if (options.sceneFile && clash.given)
+            throw UsageError(std::string(clash.option) + ": not with --scene, whose file gives " +
+                             clash.what);
     return options;
 }

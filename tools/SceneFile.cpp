@@ -14,6 +14,7 @@
 #include <optional>
 #include <streambuf>
 
+#include "../platform/StandardFiles.h"
 #include "RenderOptions.h"
 
 using nlohmann::json;
@@ -166,8 +167,14 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&,
+    bool parse_error(std::size_t, const std::string& token,
                      const nlohmann::detail::exception& error) override {
+        // A number beyond a double's range (1e400) stops the parser, which names only the
+        // number: the place names the field, as for any other number out of its range. The
+        // parser cannot go on past it, so in a key the scene ignores it is refused too.
+        constexpr int numberOverflow = 406;
+        if (error.id == numberOverflow)
+            throw SceneFileError(placeOfNextValue() + ": " + token + " is out of range");
         // The library's message reads "[json.exception.parse_error.101] parse error at line 2,
         // column 12: syntax error ..."; the place and the reason are what a reader needs.
         std::string message = error.what();
@@ -184,6 +191,30 @@ private:
 
     static bool isMoonKey(const std::string& name) {
         return name == "colour" || name == "radius" || name == "centre";
+    }
+
+    // The name of the value that starts now, for a message: its field, or, inside a value that
+    // the scene ignores, the outermost such value.
+    std::string placeOfNextValue() const {
+        if (places.empty())
+            return "scene";
+        if (ignoredDepth > 0)
+            return ignoredPlace;
+        const auto moon = [](std::size_t index) {
+            return "scene.moons[" + std::to_string(index) + "]";
+        };
+        switch (places.back()) {
+        case Place::root:
+            return "scene." + currentKey;
+        case Place::moons:
+            return moon(moons.size());
+        case Place::moon:
+            return moon(moons.size() - 1) + "." + currentKey;
+        case Place::centre:
+            return moon(moons.size() - 1) + ".centre[" + std::to_string(moons.back().centreCount) +
+                   "]";
+        }
+        return "scene";
     }
 
     // Where the value that starts now belongs; nullptr when the scene ignores it.
@@ -241,20 +272,21 @@ private:
             ++ignoredDepth;
             return true;
         }
+        const std::string place = placeOfNextValue();
         if (places.empty()) {
             if (!isObject)
                 throw SceneFileError("the scene must be a JSON object");
             places.push_back(Place::root);
             return true;
         }
-        std::optional<Place> place;
+        std::optional<Place> inside;
         switch (places.back()) {
         case Place::root:
             if (currentKey == "moons") {
                 moonsGiven = true;
                 moonsIsArray = !isObject;
                 if (!isObject)
-                    place = Place::moons;
+                    inside = Place::moons;
             } else if (Value* slot = slotForScalar()) {
                 *slot = {.given = true}; // a container where a number or flag belongs
             }
@@ -263,7 +295,7 @@ private:
             addMoon();
             moons.back().isObject = isObject;
             if (isObject) {
-                place = Place::moon;
+                inside = Place::moon;
                 moonKeys.clear();
             }
             break;
@@ -272,7 +304,7 @@ private:
                 moons.back().centreGiven = true;
                 moons.back().centreIsArray = !isObject;
                 if (!isObject)
-                    place = Place::centre;
+                    inside = Place::centre;
             } else if (Value* slot = slotForScalar()) {
                 *slot = {.given = true};
             }
@@ -281,10 +313,12 @@ private:
             slotForScalar(); // counts the element, which is no whole number
             break;
         }
-        if (place)
-            places.push_back(*place);
-        else
+        if (inside) {
+            places.push_back(*inside);
+        } else {
             ignoredDepth = 1;
+            ignoredPlace = place;
+        }
         return true;
     }
 
@@ -298,6 +332,7 @@ private:
 
     std::vector<Place> places; // the containers open around the current value that matter
     std::size_t ignoredDepth = 0;
+    std::string ignoredPlace; // the name of the outermost ignored value open, for a message
     std::string currentKey;
     std::vector<std::string> rootKeys, moonKeys;
 };
@@ -374,20 +409,29 @@ SceneDescription parseScene(std::string_view text) {
 }
 
 SceneDescription readSceneFile(const std::string& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool standardInput = path == "-";
+    const int file = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
-        throw std::runtime_error("Cannot open \"" + path + "\": " + std::strerror(errno));
+        throw FileError("open", path, std::strerror(errno));
     struct Closer {
         int file;
-        ~Closer() { close(file); }
-    } closer{file};
+        bool own;
+        ~Closer() {
+            if (own)
+                close(file);
+        }
+    } closer{file, !standardInput};
     return parseScene([&](char* into, std::size_t most) -> std::size_t {
         for (;;) {
             const ssize_t got = read(file, into, most);
             if (got >= 0)
                 return static_cast<std::size_t>(got);
-            if (errno != EINTR)
-                throw std::runtime_error("Cannot read \"" + path + "\": " + std::strerror(errno));
+            if (errno == EINTR)
+                continue;
+            if (standardInput)
+                throw std::runtime_error("Cannot read standard input: " +
+                                         std::string(std::strerror(errno)));
+            throw FileError("read", path, std::strerror(errno));
         }
     });
 }

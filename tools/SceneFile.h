@@ -35,8 +35,8 @@ SceneDescription parseScene(const SceneSource& source);
 SceneDescription parseScene(std::string_view text);
 
 // Streams a scene file into parseScene, reading it in small pieces: nothing is allocated for
-// what the scene does not use. A file that cannot be opened or read throws
-// std::runtime_error naming it.
+// what the scene does not use. "-" is standard input. A file that cannot be opened or read
+// throws FileError.
 SceneDescription readSceneFile(const std::string& path);
 
 std::string sceneToJson(const SceneDescription& scene);

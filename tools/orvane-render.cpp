@@ -22,19 +22,11 @@ namespace {
 constexpr int exitIoError = 1;
 constexpr int exitUsageError = 2;
 
-struct IoError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    try {
-        if (isOutputStream(path))
-            writeToStream(path, bytes);
-        else
-            standardFiles::replaceFile(path, bytes); // never leaves a half-written file
-    } catch (const std::exception& error) {
-        throw IoError(error.what());
-    }
+    if (isOutputStream(path))
+        writeToStream(path, bytes);
+    else
+        standardFiles::replaceFile(path, bytes); // never leaves a half-written file
 }
 
 void showProgress(int done, int total) {
@@ -49,6 +41,10 @@ void showProgress(int done, int total) {
 
 int render(const RenderOptions& options) {
     const OutputPattern out(options.out);
+    if (options.dumpScene && (out.numbered() ? out.namesFrame(*options.dumpScene, options.frames)
+                                             : sameOutput(*options.dumpScene, options.out)))
+        throw UsageError("--dump-scene: \"" + *options.dumpScene +
+                         "\" is where --out writes too; give the scene a file of its own");
     const bool stream = !out.numbered() && isOutputStream(options.out);
     const ImageFormat format = imageFormatFor(out.nameFor(0), options.format, stream);
     if (stream && options.out == "-" && isatty(STDOUT_FILENO))
@@ -61,7 +57,9 @@ int render(const RenderOptions& options) {
         try {
             given = readSceneFile(*options.sceneFile);
         } catch (const SceneFileError& error) {
-            throw SceneFileError(*options.sceneFile + ": " + error.what());
+            const std::string name =
+                *options.sceneFile == "-" ? "standard input" : *options.sceneFile;
+            throw SceneFileError(name + ": " + error.what());
         }
     }
 
@@ -131,6 +129,11 @@ int main(int argc, char** argv) {
     } catch (const SceneFileError& error) {
         std::cerr << "orvane-render: " << error.what() << "\n";
         return exitUsageError;
+    } catch (const FileError& error) {
+        // Every path in these messages is the bytes given, which the terminal reads in the
+        // user's locale as it read them on the command line.
+        std::cerr << "orvane-render: " << error.withPathAsGiven() << "\n";
+        return exitIoError;
     } catch (const std::exception& error) {
         std::cerr << "orvane-render: " << error.what() << "\n";
         return exitIoError;
