@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
 
     TickSchedule schedule(FrameClock::frameInterval);
     schedule.start(TickSchedule::Clock::now());
-    bool drawn = false;        // whether a frame is on the canvas
-    double shownAngle = 0.0;   // the sun's angle in that frame
+    bool drawn = false;      // whether a frame is on the canvas
+    double shownAngle = 0.0; // the sun's angle in that frame
     for (;;) {
         std::this_thread::sleep_until(*schedule.due());
         if (!schedule.takeTick(TickSchedule::Clock::now()) || !drawable())

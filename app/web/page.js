@@ -58,10 +58,6 @@
                                 : 'no answer from the server';
         return `Orvane cannot start: ${file} could not be loaded (${answer}).`;
     }
-    function failLoading(file) {
-        fetch(file, {method: 'HEAD'}).then(response => fail(notLoaded(file, response)),
-                                           () => fail(notLoaded(file)));
-    }
 
     window.orvaneFramesShown = 0;
     let running = false;
@@ -225,6 +221,8 @@
     };
     const program = document.createElement('script');
     program.src = 'orvane.js';
-    program.onerror = () => failLoading('orvane.js');
+    // The element's error gives no reason: the server's answer is asked for again.
+    program.onerror = () => fetch('orvane.js', {method: 'HEAD'})
+        .then(response => fail(notLoaded('orvane.js', response)), () => fail(notLoaded('orvane.js')));
     document.body.appendChild(program);
 })();
