@@ -59,6 +59,14 @@
         return `Orvane cannot start: ${file} could not be loaded (${answer}).`;
     }
 
+    // Where a file may not have come and the browser gives no reason (a script element's error,
+    // a worker's empty error event, which the runtime throws on), the server's answer is asked
+    // for again: a failure naming the file when it did not come.
+    function askAbout(file) {
+        fetch(file, {method: 'HEAD'}).then(response => response.ok || fail(notLoaded(file, response)),
+                                           () => fail(notLoaded(file)));
+    }
+
     window.orvaneFramesShown = 0;
     let running = false;
     let width = 0, height = 0;
@@ -221,8 +229,7 @@
     };
     const program = document.createElement('script');
     program.src = 'orvane.js';
-    // The element's error gives no reason: the server's answer is asked for again.
-    program.onerror = () => fetch('orvane.js', {method: 'HEAD'})
-        .then(response => fail(notLoaded('orvane.js', response)), () => fail(notLoaded('orvane.js')));
+    program.onerror = () => askAbout('orvane.js');
+    window.addEventListener('error', () => running || askAbout('orvane.worker.js'));
     document.body.appendChild(program);
 })();

@@ -157,7 +157,7 @@ cannot_start "not a secure context" "${url/127.0.0.1/orvane.test}" '^Orvane cann
     --map-host orvane.test
 stop_server
 cannot_start "opened as a file" "file://$PWD/out/web/index.html" 'Run make web-serve'
-for missing in orvane.js orvane.wasm; do
+for missing in orvane.js orvane.wasm orvane.worker.js; do
     mkdir -p "$work/$missing"
     cp out/web/* "$work/$missing/"
     rm "$work/$missing/$missing"
