@@ -10,8 +10,8 @@
 #   make fuzz    every fuzz target for FUZZ_SECONDS each (default 600: ten minutes)
 #   make deb     the Debian package, out/orvane_VERSION_amd64.deb
 #   make web     Orvane for web pages, with emscripten, in out/web/
-#   make web-serve  serves out/web/ on http://127.0.0.1:8000/ (WEB_PORT=...) with the headers its
-#                threads need
+#   make web-serve  serves out/web/ on http://127.0.0.1:8000/ (WEB_PORT=...; WEB_BIND=0.0.0.0 for
+#                every address) with the headers its threads need
 
 JOBS := $(shell nproc)
 
@@ -35,6 +35,9 @@ bench: build
 	scripts/install-deps.sh wayland
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1.5
+	scripts/install-deps.sh web
+	scripts/build-web.sh >/dev/null
+	bench/web_page.sh
 
 bench-plot: build
 	scripts/install-deps.sh plot
@@ -73,8 +76,9 @@ web:
 	scripts/build-web.sh
 
 WEB_PORT ?= 8000
+WEB_BIND ?= 127.0.0.1
 web-serve: web
-	scripts/web-serve.py out/web --port $(WEB_PORT)
+	scripts/web-serve.py out/web --bind $(WEB_BIND) --port $(WEB_PORT)
 
 clean:
 	rm -rf build build-* out

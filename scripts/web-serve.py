@@ -3,12 +3,13 @@
 
 A browser gives shared memory, which Orvane's worker threads need, only to a page sent with
 "Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp".
-Binds to 127.0.0.1 unless told otherwise (localhost counts as a secure origin; another address
-needs https for the page to be isolated). --port 0 takes a free port. Prints the page's address.
+Binds to 127.0.0.1 unless told otherwise. --port 0 takes a free port. Prints the page's address.
 """
 import argparse
 import functools
 import http.server
+import ipaddress
+import socket
 import sys
 
 
@@ -44,7 +45,16 @@ def main():
         return 1
     server.verbose = not options.quiet
     host, port = server.server_address[:2]
-    print(f'Orvane: http://{host}:{port}/ (Ctrl+C ends the server)', flush=True)
+    # A browser isolates only a secure page, and plain http is secure only from this computer's
+    # own address: bound to every address, the page's address is the loopback one, on which it
+    # runs; from another computer it would need https.
+    wildcard = ipaddress.ip_address(host).is_unspecified
+    print(f'Orvane: http://{"127.0.0.1" if wildcard else host}:{port}/ (Ctrl+C ends the server)')
+    if wildcard:
+        print(f'Other computers reach it at http://{socket.gethostname()}:{port}/, where a browser '
+              'shows only why the page cannot start: over plain http it runs only on this '
+              'computer, elsewhere it needs https.')
+    sys.stdout.flush()
     try:
         server.serve_forever()
     except KeyboardInterrupt:

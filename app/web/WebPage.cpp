@@ -6,6 +6,9 @@
 // page's thread, waiting while that thread copies it into the canvas. The page's thread never
 // waits for a frame: what it tells the scene (the canvas's size, the moon count, the sun) it only
 // stores in PageChoices, and the frame loop takes the news before each frame.
+//
+// Paused, the loop keeps the last frame on the canvas and draws only when a choice changes the
+// picture: that frame again, at the sun's angle where it stood.
 #include <emscripten.h>
 
 #include <atomic>
@@ -42,6 +45,8 @@ struct PageChoices {
     // Whether the page can be seen: a hidden page (another tab, a minimised window) gets no
     // frames, as the other shells draw none that nobody sees.
     std::atomic<bool> visible{true};
+    // Whether the sun stands still (the page's pause, and where the reader asks for less motion).
+    std::atomic<bool> paused{false};
 };
 PageChoices choices;
 
@@ -76,17 +81,20 @@ void show(HeadlessImage& image, std::vector<std::uint32_t>& rgba) {
 }
 
 // Brings the scene to what the page asks for: a new size or moon count lays the moons out again,
-// as a resized window or the settings dialog's slider does.
-void follow(TOrvane& scene, HeadlessImage& image) {
-    scene.setShowSun(choices.showSun.load());
+// as a resized window or the settings dialog's slider does. True when anything changed.
+bool follow(TOrvane& scene, HeadlessImage& image) {
+    const bool showSun = choices.showSun.load();
+    const bool sunChanged = showSun != scene.getShowSun();
+    scene.setShowSun(showSun);
     const int moons = choices.moons.load();
     const PageChoices::Size size = choices.size.load();
     if (moons == scene.getMoonCount() && size.width == image.width() &&
         size.height == image.height())
-        return;
+        return sunChanged;
     image.resize(size.width, size.height);
     scene.setMoonCount(moons);
     scene.layoutMoons();
+    return true;
 }
 } // namespace
 
@@ -105,6 +113,9 @@ EMSCRIPTEN_KEEPALIVE void orvaneSetShowSun(int show) {
 }
 EMSCRIPTEN_KEEPALIVE void orvaneSetVisible(int visible) {
     choices.visible = visible != 0;
+}
+EMSCRIPTEN_KEEPALIVE void orvaneSetPaused(int paused) {
+    choices.paused = paused != 0;
 }
 }
 
@@ -127,12 +138,21 @@ int main(int argc, char** argv) {
 
     TickSchedule schedule(FrameClock::frameInterval);
     schedule.start(TickSchedule::Clock::now());
+    bool drawn = false;      // whether a frame is on the canvas
+    double shownAngle = 0.0; // the sun's angle in that frame
     for (;;) {
         std::this_thread::sleep_until(*schedule.due());
         if (!schedule.takeTick(TickSchedule::Clock::now()) || !drawable())
             continue;
-        follow(scene, image);
+        const bool changed = follow(scene, image);
+        if (drawn && choices.paused.load()) {
+            if (!changed)
+                continue;
+            sunAngle = shownAngle; // the paused frame again, with the new choices
+        }
+        shownAngle = sunAngle;
         scene.step();
         show(image, rgba);
+        drawn = true;
     }
 }

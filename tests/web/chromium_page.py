@@ -2,13 +2,21 @@
 """Loads a page in headless Chromium and waits until a script on it gives a true value; then
 saves a screenshot and prints the page's console, its errors, and the script's last value.
 
-    chromium_page.py URL SCREENSHOT.png 'JAVASCRIPT' [SECONDS] [WIDTHxHEIGHT[@RATIO]]
+    chromium_page.py URL SCREENSHOT.png 'JAVASCRIPT' [SECONDS] [WIDTHxHEIGHT[@RATIO]] [OPTIONS]
 
-The page's viewport is WIDTHxHEIGHT CSS pixels (960x540) at the device pixel ratio RATIO (1).
+The page's viewport is WIDTHxHEIGHT CSS pixels (960x540) at the device scale RATIO (1); at a
+ratio that is not whole, the viewport is the nearest whole number of device pixels.
+The script runs as a user's gesture would (it may click a full-screen button). Options:
+  --map-host NAME       NAME is this computer (127.0.0.1), without being its own address to the
+                        browser (a page from it is not a secure context)
+  --reduced-motion      the reader asks for less motion (prefers-reduced-motion: reduce)
+  --accessibility       also prints the page's accessibility tree, a line per named node, as
+                        "ax: ROLE "NAME" VALUE"
 
 Chromium is driven over its DevTools protocol on a pipe (--remote-debugging-pipe), with nothing
 but the standard library. Exits 0 when the script gave a true value in time, 1 otherwise.
 """
+import argparse
 import base64
 import json
 import os
@@ -19,7 +27,7 @@ import time
 
 
 class Browser:
-    def __init__(self, width, height):
+    def __init__(self, width, height, extra_flags):
         self.profile = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         to_browser_read, self.to_browser = os.pipe()
         self.from_browser, from_browser_write = os.pipe()
@@ -32,7 +40,7 @@ class Browser:
             ['chromium', '--headless', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
              '--no-first-run',
              '--remote-debugging-pipe', f'--user-data-dir={self.profile.name}',
-             f'--window-size={width},{height}', '--hide-scrollbars', 'about:blank'],
+             f'--window-size={width},{height}', '--hide-scrollbars', *extra_flags, 'about:blank'],
             preexec_fn=arrange, pass_fds=(3, 4),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_browser_read)
@@ -90,12 +98,38 @@ def page_lines(events):
     return lines
 
 
+def accessibility_lines(browser, session):
+    """The named nodes of the page's accessibility tree, as ROLE "NAME" VALUE."""
+    lines = []
+    for node in browser.send('Accessibility.getFullAXTree', session=session)['nodes']:
+        name = node.get('name', {}).get('value', '')
+        if node.get('ignored') or not name:
+            continue
+        value = node.get('value', {}).get('value', '')
+        lines.append(f'ax: {node.get("role", {}).get("value", "")} {json.dumps(name)} {value}'.rstrip())
+    return lines
+
+
 def main():
-    url, screenshot, condition = sys.argv[1:4]
-    seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 30
-    size, _, ratio = (sys.argv[5] if len(sys.argv) > 5 else '960x540').partition('@')
+    parser = argparse.ArgumentParser()
+    parser.add_argument('url')
+    parser.add_argument('screenshot')
+    parser.add_argument('condition')
+    parser.add_argument('seconds', nargs='?', type=float, default=30)
+    parser.add_argument('size', nargs='?', default='960x540')
+    parser.add_argument('--map-host')
+    parser.add_argument('--reduced-motion', action='store_true')
+    parser.add_argument('--accessibility', action='store_true')
+    options = parser.parse_args()
+    url, screenshot, condition, seconds = options.url, options.screenshot, options.condition, options.seconds
+    size, _, ratio = options.size.partition('@')
     width, height = map(int, size.split('x'))
-    browser = Browser(width, height)
+    # The browser's own device scale, as a screen's would be: DevTools' emulated one gives the
+    # canvas's device-pixel-content-box in CSS pixels.
+    flags = [f'--force-device-scale-factor={ratio or 1}']
+    if options.map_host:
+        flags.append(f'--host-resolver-rules=MAP {options.map_host} 127.0.0.1')
+    browser = Browser(width, height, flags)
     try:
         targets = browser.send('Target.getTargets')['targetInfos']
         page = next(t['targetId'] for t in targets if t['type'] == 'page')
@@ -103,15 +137,18 @@ def main():
         browser.send('Runtime.enable', session=session)
         browser.send('Page.enable', session=session)
         browser.send('Emulation.setDeviceMetricsOverride',
-                     {'width': width, 'height': height, 'deviceScaleFactor': float(ratio or 1),
+                     {'width': width, 'height': height, 'deviceScaleFactor': 0,
                       'mobile': False}, session=session)
+        if options.reduced_motion:
+            browser.send('Emulation.setEmulatedMedia', {'features': [
+                {'name': 'prefers-reduced-motion', 'value': 'reduce'}]}, session=session)
         browser.send('Page.navigate', {'url': url}, session=session)
         deadline = time.monotonic() + seconds
         value = None
         while time.monotonic() < deadline:
             try:
-                result = browser.send('Runtime.evaluate', {'expression': condition,
-                                                           'returnByValue': True}, session=session)
+                result = browser.send('Runtime.evaluate', {'expression': condition, 'returnByValue': True,
+                                                           'userGesture': True}, session=session)
                 value = result.get('result', {}).get('value')
             except RuntimeError:  # the page between two documents (the script may reload it)
                 value = None
@@ -123,6 +160,9 @@ def main():
             file.write(base64.b64decode(shot['data']))
         for line in page_lines(browser.events):
             print(line)
+        if options.accessibility:
+            for line in accessibility_lines(browser, session):
+                print(line)
         print(f'value: {json.dumps(value)}')
         return 0 if value else 1
     finally:
