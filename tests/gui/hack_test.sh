@@ -147,9 +147,10 @@ draws_despite_settings() {
     local pid=$!
     pids+=($pid)
     local share
-    share=$(wait_for_lit 0.02 8)
+    # Forty moons light about a third of the screen; a message box over black, a seventh.
+    share=$(wait_for_lit 0.2 8)
     check "$what as the settings file: the hack draws the moons (lit share $share)" \
-        more_than "$share" 0.02
+        more_than "$share" 0.2
     check "  and says in one line on stderr what it could not read ($(head -c 160 "$program_log"))" \
         test "$(lines "$program_log")" = 1 -a -n "$(grep -F "$(dirname "$orvane")/Orvane.ini" "$program_log")"
     kill -TERM "$pid"
@@ -170,10 +171,12 @@ mkdir "$work/nobody"
 cp "$orvane" "$work/nobody/orvane"
 printf '\x07\x00\x00\x00\x01' >"$work/nobody/Orvane.ini"
 chmod 000 "$work/nobody/Orvane.ini"
+mkdir -m 700 "$work/nobody/runtime"
 chown -R 65534:65534 "$work/nobody"
 orvane=$work/nobody/orvane
 draws_despite_settings "a file of mode 000" setpriv --reuid=65534 --regid=65534 --clear-groups \
-    env -i HOME="$work/nobody" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin
+    env -i HOME="$work/nobody" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
+    XDG_RUNTIME_DIR="$work/nobody/runtime"
 orvane=$work/orvane
 mkfifo "$work/Orvane.ini"
 for delay in 0 0.05 0.2 0.5 1 1.5; do
