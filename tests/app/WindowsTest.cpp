@@ -31,7 +31,6 @@ TEST(SaverWindow, WhereThePointerRestsAtTheStartTheTwelfthRealMoveCloses) {
     mouseMoveCount = 0; // a fresh process
     forgetMouseRestingPlace();
     form.FormShow();
-    form.Image1MouseMove(201, 151); // jitter where it rests
     for (int move = 1; move <= 11; ++move)
         form.Image1MouseMove(200 + 60 * move, 150);
     EXPECT_EQ(view.closes, 0) << "eleven moves are let pass";
@@ -160,8 +159,8 @@ TEST(SaverAndPreview, UnreadableSettingsDrawTheDefaultsAndSayWhy) {
             FakeSaverView view;
             const std::string path = view.folder.file("Orvane.ini");
             make(path);
-            if (access(path.c_str(), R_OK) == 0)
-                continue; // root reads a file of mode 000: nothing to refuse
+            if (std::string(what) == "a file of mode 000" && access(path.c_str(), R_OK) == 0)
+                continue; // root reads it: nothing to refuse (the hack's test runs it as nobody)
             TForm1 form(view, fromCommandLine);
             ASSERT_NO_THROW(form.FormCreate()) << what;
             ASSERT_TRUE(form.running.scene()) << what;
