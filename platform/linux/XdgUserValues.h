@@ -9,7 +9,8 @@
 //   "\Control Panel\Desktop" value "Orvane.ini"  ->  $XDG_CONFIG_HOME/orvane/Orvane.ini
 //
 // ($XDG_CONFIG_HOME defaulting to ~/.config, and ignored unless absolute, as the XDG base
-// directory rules say; ~ is $HOME, or the password database's home without it). Every other value is missing, as an unset registry value would be.
+// directory rules say; ~ is $HOME, or the password database's home without it). Every other value
+// is missing, as an unset registry value would be.
 class XdgUserValues : public UserValues {
 public:
     std::string readUserString(const std::string& key, const std::string& name) const override;

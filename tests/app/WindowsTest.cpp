@@ -146,7 +146,8 @@ TEST(SaverAndPreview, UnreadableSettingsDrawTheDefaultsAndSayWhy) {
     using Make = void (*)(const std::string& path);
     const std::pair<const char*, Make> kinds[] = {
         {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"a link to /dev/zero",
+         [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
         {"a file of mode 000",
          [](const std::string& path) {
              std::ofstream(path, std::ios::binary) << std::string("\x07\x00\x00\x00\x00", 5);
