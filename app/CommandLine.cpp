@@ -248,7 +248,7 @@ const std::string& helpText() {
     static const std::string text = [] {
         constexpr std::size_t column = 18; // where the descriptions start
         std::string help =
-            usageLine() + "\n       orvane /s | /p ID | /c\n\n"
+            usageLine() + "\n       orvane /s [OPTION]... | /p ID | /c\n\n"
                           "Moons lit by a wandering sun. As an XScreenSaver hack (every option may "
                           "also be\nwritten with two dashes, as --root):\n";
         for (const HackOption& option : hackOptions()) {
@@ -268,7 +268,8 @@ const std::string& helpText() {
                       "As a Windows-style screen saver:\n"
                       "  /s              the saver over every screen; any key, a mouse button or "
                       "moving the\n"
-                      "                  mouse ends it\n"
+                      "                  mouse ends it. It takes -wayland, -moons, -sun, -no-sun "
+                      "and -fps\n"
                       "  /p ID           a preview inside the X11 window ID\n"
                       "  anything else   the settings dialog\n";
     }();
@@ -281,6 +282,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
         return parseHackOptions(arguments, xscreensaverWindow);
     CommandLine result;
     const Invocation invoked = invocation(arguments);
+    // The saver over the screen takes the hack's options that suit it, so that nothing on its
+    // line passes in silence; those that choose another run are refused.
+    if (invoked.mode == Mode::saver && arguments.size() > 1) {
+        result = parseHackOptions({arguments.begin() + 1, arguments.end()}, std::nullopt);
+        if (result.action == CommandLine::Action::run &&
+            (result.mode != Mode::saver || result.idleSeconds))
+            return usageError(quoted(arguments[0]) +
+                              " runs the saver over the screen, without -root, -window-id or "
+                              "-idle");
+        return result;
+    }
     result.mode = invoked.mode;
     if (result.mode == Mode::preview)
         result.host = invoked.window;

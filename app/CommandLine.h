@@ -9,6 +9,8 @@
 // What the Linux program's command line asks for. It speaks two languages: a first argument
 // that starts with a dash is XScreenSaver's (a "hack" run, where every option may also be
 // spelt with two dashes), anything else is the Windows screen saver's (/s, /p ID, the rest).
+// The options after /s are the hack's that suit a saver over the screen; nothing else is read
+// after the first argument (and the window number after /p).
 struct CommandLine {
     enum class Action {
         run,        // make the window of `mode`

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "FrameClock.h"
 #include "Overrides.h"
@@ -19,9 +21,12 @@ public:
     ~RunningScene() { stop(); }
 
     // Finds the settings, makes the scene on `image`, applies `overrides` and starts the clock:
-    // each tick draws a frame, then `over` (may be empty) over it.
+    // each tick draws a frame, then `over` (may be empty) over it. Settings that cannot be read
+    // stop the start with the reason, unless `unreadable` is given: then it is told the reason
+    // and the scene starts from the defaults.
     void start(ImageControl& image, Platform& platform, const Overrides& overrides = {},
-               FrameClock::Action over = {});
+               FrameClock::Action over = {},
+               std::function<void(const std::string&)> unreadable = {});
     // No more frames, and the scene is gone: no tick reaches a scene after its end.
     void stop();
 
@@ -36,5 +41,6 @@ public:
 
 private:
     std::unique_ptr<SettingsFileStore> settings;
+    std::unique_ptr<SettingsStore> readOrDefaults; // over `settings`, when a start asks for it
     std::unique_ptr<TOrvane> current;
 };

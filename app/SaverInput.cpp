@@ -29,6 +29,10 @@ bool mouseMoveCloses(int x, int y) {
     return mouseMoveCloses();
 }
 
+void mouseRestsAt(int x, int y) {
+    restingPlace = {x, y};
+}
+
 void forgetMouseRestingPlace() {
     restingPlace.reset();
 }

@@ -4,7 +4,8 @@
 
 void TForm1::FormCreate() {
     view.setScreenSaverRunning(true);
-    running.start(view.image(), view.platform(), overrides);
+    running.start(view.image(), view.platform(), overrides, {},
+                  [this](const std::string& why) { view.settingsUnreadable(why); });
 }
 
 void TForm1::FormDestroy() {
@@ -18,6 +19,8 @@ void TForm1::FormResize() {
 
 void TForm1::FormShow() {
     view.hideApplicationWindow();
+    if (const auto at = view.pointerPosition())
+        mouseRestsAt(at->first, at->second);
 }
 
 void TForm1::FormKeyDown() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "Overrides.h"
 #include "RunningScene.h"
@@ -15,6 +17,10 @@ public:
     public:
         // Tells the system that a screen saver is running, or no longer is.
         virtual void setScreenSaverRunning(bool running) = 0;
+        // Where the pointer is, in the window's pixels, when the shell can ask. A shell whose
+        // system sends a move when the window appears under the pointer (Windows) need not:
+        // that first move only shows where the pointer rests.
+        virtual std::optional<std::pair<int, int>> pointerPosition() { return std::nullopt; }
     };
 
     // `overrides` replace the settings for this run (an XScreenSaver hack's options).
@@ -23,6 +29,7 @@ public:
     void FormCreate();
     void FormDestroy();
     void FormResize();
+    // Also learns where the pointer rests, so that the user's first move is counted.
     void FormShow();
     void FormKeyDown();
     void Image1MouseDown();

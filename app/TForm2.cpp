@@ -3,7 +3,8 @@
 #include "ModeChoice.h"
 
 void TForm2::FormCreate() {
-    running.start(view.image(), view.platform(), overrides);
+    running.start(view.image(), view.platform(), overrides, {},
+                  [this](const std::string& why) { view.settingsUnreadable(why); });
     // A number that is missing or no number throws here: the caller reports it, and the window
     // then runs on its own at its design size.
     const long long host = windowNumber(hostArgument);

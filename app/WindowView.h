@@ -1,4 +1,7 @@
 #pragma once
+#include <stdexcept>
+#include <string>
+
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 
@@ -13,4 +16,10 @@ public:
     // Asks for the window to close once the current message is handled.
     virtual void close() = 0;
     virtual void hideApplicationWindow() = 0;
+    // The saver and the preview draw the defaults when the settings cannot be read, and say why
+    // here, where whoever runs them will look. A shell without such a place reports it as any
+    // other error, and the window is left without a scene.
+    virtual void settingsUnreadable(const std::string& message) {
+        throw std::runtime_error(message);
+    }
 };

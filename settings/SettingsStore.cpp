@@ -14,6 +14,15 @@ std::string withSeparator(std::string folder, char separator) {
 }
 } // namespace
 
+Settings DefaultsWhenUnreadable::load() {
+    try {
+        return store.load();
+    } catch (const std::exception& error) {
+        unreadable(error.what());
+        return {};
+    }
+}
+
 SettingsFileStore::SettingsFileStore(Files& files, UserValues& userValues)
     : files(files), userValues(userValues) {
     findSettingsPath();

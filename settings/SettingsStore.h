@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/Files.h"
 #include "platform/UserValues.h"
@@ -36,6 +38,21 @@ public:
     void save(const Settings& given) override { settings = given; }
 
     Settings settings;
+};
+
+// Another store's settings, or the defaults when they cannot be read (a FIFO, a device, a file
+// this user may not read): `unreadable` is told why, and the run goes on. A saver must draw
+// whoever is at the screen; only the settings dialog, which can save, stops at such a file.
+class DefaultsWhenUnreadable : public SettingsStore {
+public:
+    DefaultsWhenUnreadable(SettingsStore& store, std::function<void(const std::string&)> unreadable)
+        : store(store), unreadable(std::move(unreadable)) {}
+    Settings load() override;
+    void save(const Settings& settings) override { store.save(settings); }
+
+private:
+    SettingsStore& store;
+    std::function<void(const std::string&)> unreadable;
 };
 
 // The settings file "Orvane.ini" (see SettingsFile.h), found as on Windows: the file that the

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,13 +14,16 @@
 #include "settings/SettingsStore.h"
 
 namespace {
-// Sets an environment variable for one test and puts back what it was.
+// Sets an environment variable (unsets it for nullptr) for one test and puts back what it was.
 class ScopedVariable {
 public:
     ScopedVariable(const char* name, const char* value) : name(name) {
         if (const char* old = std::getenv(name))
             saved = old;
-        setenv(name, value, 1);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedVariable() {
         if (saved)
@@ -71,4 +77,24 @@ TEST(XdgUserValues, AnInstalledCopySavesIntoAConfigFolderNotMadeYet) {
     EXPECT_EQ(std::filesystem::status(folder.file("new/config/orvane")).permissions(),
               std::filesystem::perms::owner_all);
     EXPECT_EQ(SettingsFileStore(files, values).load().moonCount, 37) << "found again by the value";
+}
+
+TEST(XdgUserValues, WithoutHomeTheHomeFolderIsThePasswordDatabases) {
+    // A copy in a folder closed to its user, started without $HOME (env -i, a service): its
+    // settings are the user's own still, never beside it.
+    struct Closed : PortableFiles {
+        using PortableFiles::PortableFiles;
+        bool folderWritable(const std::string&) const override { return false; }
+    };
+    const passwd* user = getpwuid(getuid());
+    ASSERT_TRUE(user && user->pw_dir);
+    const std::string expected = std::string(user->pw_dir) + "/.config/orvane/Orvane.ini";
+    ScopedVariable config("XDG_CONFIG_HOME", nullptr);
+    ScopedVariable home("HOME", nullptr);
+    TemporaryFolder folder;
+    Closed files(folder.file("read-only/orvane"));
+    XdgUserValues values;
+    EXPECT_EQ(SettingsFileStore(files, values).path(), expected);
+    ScopedVariable relative("HOME", "relative"); // not absolute: no home either
+    EXPECT_EQ(SettingsFileStore(files, values).path(), expected);
 }

@@ -38,6 +38,7 @@ private:
     void checkHost();
     void setClientSize(int width, int height) override;
     void hideApplicationWindow() override {}
+    void settingsUnreadable(const std::string& message) override { errorLine()(message); }
     // The program lives as long as its one window, also when the window closes while it is
     // being made (a number that names no window), before the main loop has started.
     void close() override {

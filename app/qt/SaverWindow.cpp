@@ -1,5 +1,6 @@
 #include "SaverWindow.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -67,6 +68,11 @@ void SaverWindow::start() {
     activateWindow();
     grabKeyboard();
     grabMouse(Qt::BlankCursor);
+}
+
+std::optional<std::pair<int, int>> SaverWindow::pointerPosition() {
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    return std::pair{at.x(), at.y()};
 }
 
 void SaverWindow::resizeEvent(QResizeEvent*) {

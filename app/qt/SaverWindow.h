@@ -36,6 +36,9 @@ private:
         QCoreApplication::quit(); // the program lives as long as its one window
     }
     void setScreenSaverRunning(bool) override {} // no system-wide flag to set on Linux
+    // X11 sends no move when the window appears under the pointer: asked instead.
+    std::optional<std::pair<int, int>> pointerPosition() override;
+    void settingsUnreadable(const std::string& message) override { errorLine()(message); }
     void hideApplicationWindow() override {}     // no separate task-bar window on Linux
     void coverAllScreens();
 

@@ -116,7 +116,16 @@ int main(int argc, char** argv) {
     if (display)
         display->release();
     QApplication::setApplicationName(applicationTitle);
-    const ErrorReporter report = errorBox();
+    // A preview is another program's: XScreenSaver's daemon (-root), its settings panel
+    // (-window-id) or a settings program's pane (/p). Whoever runs it may not be at the screen,
+    // and a box there would be modal over nothing: what goes wrong is one line on stderr, and
+    // the exit status says that it did.
+    bool previewFailed = false;
+    const ErrorReporter report =
+        command.mode != Mode::preview ? errorBox() : [&previewFailed](const std::string& message) {
+            previewFailed = true;
+            errorLine()(message);
+        };
     QtPlatform qtPlatform;
     guarded(report, [&] {
         quitOnTerminationSignals();
@@ -130,5 +139,5 @@ int main(int argc, char** argv) {
     // now read the whole font configuration only to free it, a second and more on a busy
     // machine, while XScreenSaver expects a hack that it stops to be gone at once.
     std::fflush(nullptr);
-    std::_Exit(0); // whatever happened, as a screen saver must
+    std::_Exit(previewFailed ? 2 : 0); // whatever else happened, as a screen saver must
 }

@@ -121,8 +121,7 @@ void SeatInput::capabilities(unsigned int has) {
 void SeatInput::entered(int x, int y) {
     // Each output has a surface of its own, with its own coordinates: where the pointer rests is
     // learnt afresh on the surface it enters, and finding itself there is no move.
-    forgetMouseRestingPlace();
-    mouseMoveCloses(wl_fixed_to_int(x), wl_fixed_to_int(y));
+    mouseRestsAt(wl_fixed_to_int(x), wl_fixed_to_int(y));
     inside = true;
     loss.pointerEntered();
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FrameTimer.h"
@@ -63,7 +64,13 @@ private:
     wl_registry* registry = nullptr;
     LinuxFiles files{runningExecutable()};
     XdgUserValues userValues;
-    SettingsFileStore settings{files, userValues};
+    SettingsFileStore settingsFile{files, userValues};
+    // Settings that cannot be read leave the defaults, said once for all the outputs' scenes.
+    bool unreadableSaid = false;
+    DefaultsWhenUnreadable settings{settingsFile, [this](const std::string& why) {
+                                        if (!std::exchange(unreadableSaid, true))
+                                            std::cerr << "orvane: " << why << "\n";
+                                    }};
     SystemProcessors processors;
     WaylandGlobals globals;
     std::map<std::uint32_t, std::unique_ptr<OutputSurface>> outputs; // by global name

@@ -1,5 +1,8 @@
 #include "XdgUserValues.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +14,10 @@ std::string xdgConfigHome() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
         return std::string(home) + "/.config";
+    // Without $HOME (a service, env -i, a cron job) the home folder is the one the password
+    // database gives, as the shell itself would take it.
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
+        return std::string(user->pw_dir) + "/.config";
     return "";
 }
 

@@ -9,7 +9,8 @@
 //   "\Control Panel\Desktop" value "Orvane.ini"  ->  $XDG_CONFIG_HOME/orvane/Orvane.ini
 //
 // ($XDG_CONFIG_HOME defaulting to ~/.config, and ignored unless absolute, as the XDG base
-// directory rules say). Every other value is missing, as an unset registry value would be.
+// directory rules say; ~ is $HOME, or the password database's home without it). Every other value
+// is missing, as an unset registry value would be.
 class XdgUserValues : public UserValues {
 public:
     std::string readUserString(const std::string& key, const std::string& name) const override;
@@ -21,7 +22,8 @@ public:
 
 std::string xdgUserString(const std::string& key, const std::string& name);
 
-// $XDG_CONFIG_HOME, or ~/.config; "" when neither can be found.
+// $XDG_CONFIG_HOME, or ~/.config with ~ from $HOME, else from the password database; "" when
+// none of them says.
 std::string xdgConfigHome();
 
 // $XDG_CONFIG_HOME/orvane, the folder of this user's settings; "" when there is none.

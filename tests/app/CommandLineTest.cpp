@@ -28,9 +28,18 @@ struct Case {
 
 TEST(CommandLine, HackOptionsInBothSpellingsAndWindowsStyleModes) {
     const Case cases[] = {
-        // Windows-style: the first argument alone chooses, further arguments are not read.
+        // Windows-style: the first argument chooses, and only /s reads options behind it.
         {{}, unset, run, Mode::settings},
-        {{"/s", "-moons", "7"}, unset, run, Mode::saver},
+        {{"/s", "-moons", "7"}, unset, run, Mode::saver, "", false, 7},
+        {{"/S", "--fps", "--no-sun"}, unset, run, Mode::saver, "", false, unset, false, true},
+        {{"/s", "-wayland"}, "0x2400007", run, Mode::saver},
+        {{"/s", "-h"}, unset, help},
+        {{"/s", "--bogus"}, unset, usage},
+        {{"/s", "-moons", "999"}, unset, usage},
+        {{"/s", "extra"}, unset, usage},
+        {{"/s", "-root"}, "0x2400007", usage}, // another run: refused, not half taken
+        {{"/s", "-window-id", "77"}, unset, usage},
+        {{"/s", "-idle", "60"}, unset, usage},
         {{"/P", "0x1a00007"}, unset, run, Mode::preview, "0x1a00007"},
         {{"/p"}, unset, run, Mode::preview, ""}, // the preview then runs on its own
         {{"/p", "pane"}, unset, run, Mode::preview, "pane"},
@@ -127,6 +136,7 @@ TEST(CommandLine, ErrorsNameTheOptionAndTheValueOnOneLine) {
         {{"-moons"}, "-moons needs a number from 1 to 250"},
         {{"--moons", "300"}, "--moons needs a number from 1 to 250, not '300'"},
         {{"-window-id", "x"}, "-window-id needs a window number, not 'x'"},
+        {{"/s", "-root"}, "'/s' runs the saver over the screen, without -root, -window-id or -idle"},
         {{"-line\nbreak"}, "unknown option '-line?break'"},
     };
     for (const Expected& c : cases)

@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../SceneFixture.h"
@@ -21,6 +23,8 @@ struct FakeSaverView : TForm1::View {
     void close() override { ++closes; }
     void setScreenSaverRunning(bool running) override { runningFlags.push_back(running); }
     void hideApplicationWindow() override { ++hides; }
+    std::optional<std::pair<int, int>> pointerPosition() override { return pointer; }
+    void settingsUnreadable(const std::string& message) override { notices.push_back(message); }
 
     TemporaryFolder folder;
     TestPlatform system;
@@ -28,6 +32,8 @@ struct FakeSaverView : TForm1::View {
     int closes = 0;
     int hides = 0;
     std::vector<bool> runningFlags;
+    std::optional<std::pair<int, int>> pointer; // unknown, as on a shell that cannot ask
+    std::vector<std::string> notices;
 };
 
 struct FakePreviewView : TForm2::View {
@@ -48,6 +54,7 @@ struct FakePreviewView : TForm2::View {
     }
     void hideApplicationWindow() override {}
     void close() override { ++closes; }
+    void settingsUnreadable(const std::string& message) override { notices.push_back(message); }
 
     TemporaryFolder folder;
     TestPlatform system;
@@ -56,6 +63,7 @@ struct FakePreviewView : TForm2::View {
     std::optional<long long> parent, watched;
     TForm2* form = nullptr;
     int closes = 0;
+    std::vector<std::string> notices;
 };
 
 struct FakeDialogView : TForm3::View {

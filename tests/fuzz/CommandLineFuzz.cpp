@@ -32,25 +32,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CommandLine command = parseCommandLine(arguments, window);
     const bool hack = !arguments.empty() && !arguments[0].empty() && arguments[0][0] == '-';
+    // "/s" and options after it: the saver over the screen, with the hack's options that suit it.
+    const bool saverOptions = !hack && chooseMode(arguments) == Mode::saver && arguments.size() > 1;
     switch (command.action) {
     case CommandLine::Action::usageError:
-        if (!hack || command.error.empty())
+        if (!(hack || saverOptions) || command.error.empty())
             std::abort();
         for (char c : command.error)
             if (static_cast<unsigned char>(c) < 0x20)
                 std::abort(); // one line, whatever the arguments held
         break;
     case CommandLine::Action::help:
-        if (!hack)
+        if (!(hack || saverOptions))
             std::abort();
         break;
     case CommandLine::Action::run:
         if (command.overrides.moons &&
             (*command.overrides.moons < 1 || *command.overrides.moons > 250))
             std::abort();
-        if (!hack && (command.overrides.moons || command.overrides.showSun ||
-                      command.showFrameRate || command.rootWindow))
-            std::abort(); // the Windows-style line takes no options
+        if (!hack && !saverOptions &&
+            (command.overrides.moons || command.overrides.showSun || command.showFrameRate ||
+             command.rootWindow || command.wayland))
+            std::abort(); // the Windows-style line takes no options but the saver's
+        if (saverOptions && (command.mode != Mode::saver || command.idleSeconds))
+            std::abort(); // after /s, the saver over the screen and nothing else
         if (hack && command.mode == Mode::settings)
             std::abort(); // never the settings dialog on top of a screen saver
         if (command.idleSeconds &&

@@ -93,60 +93,92 @@ done
 
 echo "-- window numbers that name no window"
 
-# ends_after_box DESCRIPTION ARGS...: the program shows its message box, and ends with 0 once
-# the box is closed.
-ends_after_box() {
+# refused_in_one_line DESCRIPTION ARGS...: a preview with no window to draw in says so in one line
+# on stderr and ends with exit status 2 by itself: no message box waits for a key, since the
+# daemon's user may not be at the screen.
+refused_in_one_line() {
     local what=$1; shift
-    program_log=$work/log
-    "$@" >"$program_log" 2>&1 &
+    program_log=$work/err
+    "$@" >"$work/out" 2>"$program_log" &
     local pid=$!
-    local id
-    id=$(wait_for_window '^Orvane$')
-    check "$what: shows the message" test -n "$id"
-    [ -n "$id" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
+    pids+=($pid)
     wait_for_exit "$pid" 5
-    check "$what: then ends with exit 0 ($exit_status)" test "$exit_status" = 0
-    kill "$pid" 2>/dev/null
+    check "$what: ends by itself with exit status 2 ($exit_status)" test "$exit_status" = 2
+    check "$what: with one line on stderr ($(head -c 120 "$program_log"))" \
+        test "$(lines "$program_log")" = 1
+    [ "$exit_status" = timeout ] && kill -KILL "$pid"
 }
-ends_after_box "/p 0" "$orvane" /p 0
-ends_after_box "/p 0x7fffffff" "$orvane" /p 0x7fffffff
-ends_after_box "-window-id 0" "$orvane" -window-id 0
-ends_after_box "XSCREENSAVER_WINDOW=0x7fffffff -root" env XSCREENSAVER_WINDOW=0x7fffffff "$orvane" -root
+refused_in_one_line "/p 0" "$orvane" /p 0
+refused_in_one_line "/p 0x7fffffff" "$orvane" /p 0x7fffffff
+refused_in_one_line "-window-id 0" "$orvane" -window-id 0
+refused_in_one_line "XSCREENSAVER_WINDOW=0x7fffffff -root" env XSCREENSAVER_WINDOW=0x7fffffff "$orvane" -root
 # A window that takes input only can show nothing: a preview made its child would be seen
 # nowhere (it used to appear on its own in the corner of the screen instead).
 "$host_program" --input-only >"$work/input-only" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/input-only" ] && break; sleep 0.1; done
-ends_after_box "-window-id of an InputOnly window" "$orvane" -window-id "$(cat "$work/input-only")"
+input_only=$(cat "$work/input-only")
+refused_in_one_line "-window-id of an InputOnly window" "$orvane" -window-id "$input_only"
+refused_in_one_line "XSCREENSAVER_WINDOW naming an InputOnly window, -root" \
+    env XSCREENSAVER_WINDOW="$input_only" "$orvane" -root
+refused_in_one_line "/p of an InputOnly window" "$orvane" /p "$input_only"
 
-# A missing number is no window number at all: the preview runs on its own after the message.
-program_log=$work/log
-"$orvane" /p >"$program_log" 2>&1 &
+# A missing number is no window number at all: one line says so, and the preview runs on its own.
+program_log=$work/err
+"$orvane" /p >"$work/out" 2>"$program_log" &
 alone=$!
 pids+=($alone)
 id=$(wait_for_window '^Orvane$')
-[ -n "$id" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
-sleep 1
 share=$(wait_for_lit 0.005 5)
-check "/p without a number runs on its own after the message (lit share $share)" \
+check "/p without a number runs on its own after one line on stderr (lit share $share)" \
     kill -0 "$alone"
+check "  that line says so ($(head -c 120 "$program_log"))" test "$(lines "$program_log")" = 1
 kill "$alone"
+wait_for_exit "$alone" 2
 
-echo "-- a FIFO at the settings path, and SIGTERM at any point of the start"
-# Opening a FIFO waits for a writer: the settings are refused with a message instead, and
-# XScreenSaver's SIGTERM ends the program whatever its start is doing.
+echo "-- settings that cannot be read, and SIGTERM at any point of the start"
+# draws_despite_settings DESCRIPTION [RUNNER...]: the hack under XScreenSaver draws with the
+# defaults and says in one line on stderr what it could not read; no message box stands over a
+# black screen. Opening a FIFO would wait for a writer: it is never opened.
+draws_despite_settings() {
+    local what=$1; shift
+    program_log=$work/err
+    "$@" "$orvane" -root -moons 40 -no-sun >"$work/out" 2>"$program_log" &
+    local pid=$!
+    pids+=($pid)
+    local share
+    # Forty moons light about a third of the screen; a message box over black, a seventh.
+    share=$(wait_for_lit 0.2 8)
+    check "$what as the settings file: the hack draws the moons (lit share $share)" \
+        more_than "$share" 0.2
+    check "  and says in one line on stderr what it could not read ($(head -c 160 "$program_log"))" \
+        test "$(lines "$program_log")" = 1 -a -n "$(grep -F "$(dirname "$orvane")/Orvane.ini" "$program_log")"
+    kill -TERM "$pid"
+    wait_for_exit "$pid" 2
+    check "  SIGTERM then ends the program within 2 s ($exit_status)" test "$exit_status" != timeout
+    [ "$exit_status" = timeout ] && kill -KILL "$pid"
+    xsetroot -solid black 2>/dev/null # the next check starts from a black screen
+}
 mkfifo "$work/Orvane.ini"
-program_log=$work/log
-"$orvane" -root >"$program_log" 2>&1 &
-pid=$!
-pids+=($pid)
-id=$(wait_for_window '^Orvane$')
-check "a FIFO as the settings file is refused with a message, not waited on" test -n "$id"
-kill -TERM "$pid"
-wait_for_exit "$pid" 2
-check "  SIGTERM then ends the program within 2 s ($exit_status)" test "$exit_status" != timeout
-[ "$exit_status" = timeout ] && kill -KILL "$pid"
+draws_despite_settings "a FIFO"
 rm -f "$work/Orvane.ini"
+ln -s /dev/zero "$work/Orvane.ini"
+draws_despite_settings "a link to /dev/zero"
+rm -f "$work/Orvane.ini"
+# Root reads a file of mode 000: this one is the user nobody's, in a folder of nobody's own.
+chmod o+x "$work"
+mkdir "$work/nobody"
+cp "$orvane" "$work/nobody/orvane"
+printf '\x07\x00\x00\x00\x01' >"$work/nobody/Orvane.ini"
+chmod 000 "$work/nobody/Orvane.ini"
+mkdir -m 700 "$work/nobody/runtime"
+chown -R 65534:65534 "$work/nobody"
+orvane=$work/nobody/orvane
+draws_despite_settings "a file of mode 000" setpriv --reuid=65534 --regid=65534 --clear-groups \
+    env -i HOME="$work/nobody" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
+    XDG_RUNTIME_DIR="$work/nobody/runtime"
+orvane=$work/orvane
+mkfifo "$work/Orvane.ini"
 for delay in 0 0.05 0.2 0.5 1 1.5; do
     "$orvane" -root >"$work/log" 2>&1 &
     pid=$!

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -376,6 +377,9 @@ TEST_F(SettingsDialogQt, FrameRateOverlayOnlyWhenAskedFor) {
 TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
     mouseMoveCount = 0; // a fresh process
     forgetMouseRestingPlace();
+    // The pointer rests where the saver finds it when it starts: the toolkit sends no move for
+    // that, so the saver asks.
+    QCursor::setPos(100, 100);
     SaverWindow saver(platform, errors.reporter());
     saver.start();
     QRect desktop;
@@ -391,7 +395,6 @@ TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&saver, &event);
     };
-    moveTo(100, 100); // where the pointer rests
     // A mouse's noise on a desk, a pixel or two around its resting place, never counts.
     const QPoint jitters[] = {{101, 100}, {100, 101}, {99, 99}, {102, 98}, {100, 100}};
     for (int move = 0; move < 30; ++move) {

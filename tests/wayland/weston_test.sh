@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The saver where the compositor has no layer-shell (weston's headless backend, as an ordinary
 # user): a full-screen window, the top-most view, covering the output from corner to corner,
-# drawing, with one line on stderr that panels may stay on top.
+# drawing, with one line on stderr that panels may stay on top; settings that cannot be read
+# leave it drawing the defaults.
 #   weston_test.sh ORVANE
 set -u
 source "$(dirname "$0")/../lib/window_checks.sh"
@@ -39,5 +40,22 @@ check "one line on stderr says that panels may stay on top ($note)" \
 kill "$saver"
 gone_within "$saver" 2
 check "SIGTERM ends it within a second (${gone_ms} ms)" bash -c "test $gone_ms -lt 1000"
+
+# Settings that cannot be read (a FIFO, which is never opened, since it would wait for a writer):
+# the saver draws the defaults, on every output, and one more line says what it could not read.
+mkdir -p "$home/.config/orvane"
+mkfifo "$home/.config/orvane/Orvane.ini"
+chown -R "$user_uid" "$home/.config"
+start_as_user "$orvane" /s >"$work/logs/orvane-fifo.log" 2>&1
+saver=$!
+pids+=($saver)
+sleep 2
+measure_3s "$saver"
+check "with a FIFO as its settings file it draws ($ticks ticks of processor time in 3 s)" \
+    test "$ticks" -ge 5
+check "  and one line on stderr says what it could not read ($(grep -v 'panels' "$work/logs/orvane-fifo.log" | head -c 160))" \
+    bash -c "test \$(grep -c 'Cannot read .*Orvane.ini' '$work/logs/orvane-fifo.log') = 1"
+kill "$saver"
+gone_within "$saver" 2
 
 [ "$failures" -eq 0 ]
