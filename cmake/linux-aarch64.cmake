@@ -21,15 +21,11 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -Wl,-rpath-link,/usr/lib/aarch64-l
 # The build machine's strip knows only its own processor; the package's files are stripped.
 set(CMAKE_STRIP /usr/bin/aarch64-linux-gnu-strip)
 
-# Libraries, headers and packages of arm64 only: the build machine's would link into nothing.
-# Programs (wayland-scanner, Qt's moc, uic and rcc) are the build machine's.
-set(CMAKE_FIND_ROOT_PATH /)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Libraries and CMake packages are looked for in the arm64 folders (the library architecture
+# above), pkg-config files in the arm64 folder and the shared one alone: the build machine's
+# libraries would link into nothing. Programs (wayland-scanner, Qt's moc, uic and rcc) are the
+# build machine's.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(QT_HOST_PATH /usr)
 # KDE's protocol descriptions are data for the build machine's wayland-scanner, and Debian keeps
 # their CMake file under the build machine's architecture.
