@@ -8,14 +8,16 @@
 #   make check   the unit suites only, built and run in well under a minute once built: the
 #                developer's loop (make test stays the whole matrix)
 #   make fuzz    every fuzz target for FUZZ_SECONDS each (default 600: ten minutes)
-#   make deb     the Debian package, out/orvane_VERSION_amd64.deb
+#   make deb     the Debian package, out/orvane_VERSION_amd64.deb (this machine's architecture)
+#   make deb ARCH=arm64  the same package for arm64, out/orvane_VERSION_arm64.deb, cross-built
+#                in build-arm64 with Debian's arm64 libraries
 #   make web     Orvane for web pages, with emscripten, in out/web/
 #   make web-serve  serves out/web/ on http://127.0.0.1:8000/ (WEB_PORT=...; WEB_BIND=0.0.0.0 for
 #                every address) with the headers its threads need
 
 JOBS := $(shell nproc)
 
-.PHONY: run test bench bench-plot build render windows deb clean check fuzz web web-serve
+.PHONY: run test bench bench-plot build build-arm64 render windows deb clean check fuzz web web-serve
 
 build:
 	scripts/install-deps.sh core gui
@@ -64,13 +66,27 @@ FUZZ_SECONDS ?= 600
 fuzz:
 	scripts/install-deps.sh core checks
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
-deb: build
+# The package of this machine's architecture from build/, or with ARCH=arm64 from the arm64
+# build, whose libraries dpkg-shlibdeps looks up as arm64 ones (DEB_HOST_ARCH).
+NATIVE_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+ARCH ?= $(NATIVE_ARCH)
+ifeq ($(ARCH),$(NATIVE_ARCH))
+DEB_BUILD := build
+else
+DEB_BUILD := build-$(ARCH)
+endif
+deb: $(DEB_BUILD)
 	scripts/install-deps.sh package
-	rm -rf build/package
-	cd build && cpack -G DEB -B package >/dev/null
+	rm -rf $(DEB_BUILD)/package
+	cd $(DEB_BUILD) && DEB_HOST_ARCH=$(ARCH) cpack -G DEB -B package >/dev/null
 	mkdir -p out
-	cp build/package/orvane_*.deb out/
-	@ls out/orvane_*.deb
+	cp $(DEB_BUILD)/package/orvane_*_$(ARCH).deb out/
+	@ls out/orvane_*_$(ARCH).deb
+
+build-arm64:
+	scripts/install-deps.sh arm64
+	cmake -S . -B build-arm64 --toolchain cmake/linux-aarch64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build-arm64 -j$(JOBS)
 
 web:
 	scripts/build-web.sh

@@ -69,6 +69,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvane project <maintainers@orvane.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # orvane_VERSION_ARCH.deb
+if(CMAKE_CROSSCOMPILING)
+  # Debian's name for the processor that the programs are built for (arm64), not the build
+  # machine's, which CPack would ask dpkg for.
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -q DEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET)
+endif()
 # The libraries that the programs link, found by dpkg-shlibdeps from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform only for the settings dialog on a Wayland compositor: a recommendation,

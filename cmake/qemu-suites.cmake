@@ -1,6 +1,6 @@
-# What the Linux builds of the core's suites for another processor share: they build GoogleTest
-# from the sources that Debian ships (only the x86-64 library is installed, so they look for no
-# libraries), run under the qemu user emulator `qemu_program` names, and build only the core.
+# The 32-bit Linux build of the core's suites: it builds GoogleTest from the sources that Debian
+# ships (only the x86-64 library is installed, so it looks for no libraries), runs under the qemu
+# user emulator `qemu_program` names, and builds only the core.
 set(CMAKE_FIND_ROOT_PATH ${CMAKE_CURRENT_LIST_DIR}/no-libraries)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -16,7 +16,11 @@
 #   scripts/install-deps.sh linux32   32-bit x86 compilers and qemu-i386, to run the 32-bit build
 #   scripts/install-deps.sh arm64     clang's arm64 Linux libraries, lld and qemu-aarch64, to run the
 #                                     arm64 build (not g++-aarch64-linux-gnu: it conflicts with
-#                                     g++-multilib, which the 32-bit suites need)
+#                                     g++-multilib, which the 32-bit suites need); Debian's arm64
+#                                     libpng, Qt 6, xcb, sd-bus and libwayland-client, which the
+#                                     arm64 programs link, through multiarch (the arm64 architecture
+#                                     is added to dpkg's first); and arm64 binutils, with which
+#                                     dpkg-shlibdeps reads the arm64 programs for their package
 #   scripts/install-deps.sh package   what the Debian package is made with (dpkg-shlibdeps) and
 #                                     checked with (lintian, desktop-file-validate)
 #   scripts/install-deps.sh xscreensaver  the XScreenSaver daemon, for the tests under it, and xrdb,
@@ -35,7 +39,7 @@ declare -A groups=(
     [gui]="qt6-base-dev libqt6gui6 libxcb1-dev libxcb-dpms0-dev libxcb-shm0-dev libxcb-screensaver0-dev libsystemd-dev libgl-dev libwayland-dev wayland-protocols plasma-wayland-protocols xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl msitools"
     [linux32]="g++-multilib qemu-user-static"
-    [arm64]="clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user-static"
+    [arm64]="clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user-static binutils-aarch64-linux-gnu libpng-dev:arm64 qt6-base-dev:arm64 libxcb1-dev:arm64 libxcb-dpms0-dev:arm64 libxcb-shm0-dev:arm64 libxcb-screensaver0-dev:arm64 libsystemd-dev:arm64 libgl-dev:arm64 libwayland-dev:arm64"
     [package]="dpkg-dev file lintian desktop-file-utils"
     [wayland]="sway swayidle swaylock swaybg grim wtype weston qt6-wayland mutter kwin-wayland dbus dbus-bin"
     [xscreensaver]="xscreensaver x11-xserver-utils mate-screensaver dbus-x11"
@@ -74,6 +78,12 @@ wait_for_lock() {
     ((waited == 0)) || echo "install-deps: the package lock is free after ${waited} s"
 }
 apt=($sudo apt-get -o DPkg::Lock::Timeout=$lock_wait)
+# A package named PACKAGE:ARCH is another architecture's (multiarch): dpkg must know that
+# architecture before apt can see its packages.
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*://p' | sort -u); do
+    [[ $arch == $(dpkg --print-architecture) ]] || dpkg --print-foreign-architectures | grep -qx "$arch" ||
+        $sudo dpkg --add-architecture "$arch"
+done
 wait_for_lock
 "${apt[@]}" update -qq
 wait_for_lock

@@ -31,8 +31,8 @@ build_and_test() { # build directory, then CMake options
 step "Installing what the checks need" \
     scripts/install-deps.sh core checks gui wayland windows linux32 arm64 package xscreensaver web
 
-step "scripts/install-deps.sh waits for the package lock that another program holds" \
-    tests/scripts/install_deps_lock_test.sh
+step "scripts/install-deps.sh waits for another program's package lock, and adds arm64 to dpkg once" \
+    tests/scripts/install_deps_test.sh
 
 # ORVANE_FULL_MATRIX: a tool that a registered test needs is an error when missing, and the tests
 # that the build registers must be those of the matrix's list.
@@ -105,9 +105,24 @@ cross_suites() { # build directory, toolchain file
 step "32-bit x86: the core suites with the 32-bit Orvane.scr's code generation, under qemu-i386" \
     cross_suites build-linux32 cmake/linux-i686.cmake
 
-# No x87 unit there: the exact shading runs in software and must draw the x86-64 frames' hashes.
-step "arm64: the core suites, built with clang for arm64 Linux, under qemu-aarch64" \
-    cross_suites build-arm64 cmake/linux-aarch64.cmake
+# No x87 unit there: the exact shading runs in software and must draw the x86-64 frames' hashes,
+# and orvane-render the x86-64 build's files. The saver runs under qemu on Xvfb.
+arm64_build() {
+    cmake -S . -B build-arm64 --toolchain cmake/linux-aarch64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DORVANE_FULL_MATRIX=ON >/dev/null
+    # make deb ARCH=arm64 builds the same directory again and keeps these options.
+    make --no-print-directory build-arm64
+    ctest --test-dir build-arm64 -j"$jobs" --output-on-failure --timeout 900
+}
+step "arm64: the suites, orvane-render and orvane, built with clang for arm64 Linux, under qemu-aarch64" \
+    arm64_build
+step "The arm64 build registers every test of tests/matrix/arm64.txt" \
+    tests/scripts/matrix_check.sh build-arm64 tests/matrix/arm64.txt
+arm64_package() {
+    make --no-print-directory deb ARCH=arm64
+    tests/package/deb_check.sh out/orvane_*_arm64.deb arm64
+}
+step "The arm64 Debian package: make deb ARCH=arm64, checked as a file" arm64_package
 
 # WebAssembly has no x87 unit either: the fixed frames under Node must be the x86-64 frames, and
 # the page, served as make web-serve serves it, must draw them in Chromium.

@@ -15,30 +15,19 @@ sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
-echo "-- lintian, as a distribution checks a package"
-lintian --no-cfg --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
-status=$?
-check "lintian reports no error or warning ($status)" test "$status" = 0
-[ "$status" = 0 ] || grep -v 'root privileges' "$work/lintian.log"
+"$here/deb_check.sh" "$deb" "$(dpkg --print-architecture)"
+check "the package passes its checks as a file" test $? = 0
 
 echo "-- installing $(basename "$deb")"
-depends=$(dpkg-deb -f "$deb" Depends)
-check "its dependencies are computed from the programs ($depends)" \
-    grep -q "libqt6widgets6 (>=" <<<"$depends"
 $sudo apt-get install -y -qq "$deb" >"$work/install.log" 2>&1
 check_with "$work/install.log" "apt-get install ./$(basename "$deb") succeeds" \
     bash -c "dpkg-query -W -f='\${Status}' orvane | grep -q 'install ok installed'"
 dpkg -L orvane | sort >"$work/files"
 
-for path in /usr/bin/orvane /usr/bin/orvane-render /usr/libexec/xscreensaver/orvane \
-    /usr/share/xscreensaver/config/orvane.xml /usr/share/applications/orvane.desktop \
-    /usr/share/applications/screensavers/orvane.desktop \
-    /usr/share/icons/hicolor/scalable/apps/orvane.svg /usr/share/man/man6/orvane.6.gz \
-    /usr/share/man/man1/orvane-render.1.gz /usr/share/doc/orvane/copyright \
-    /usr/share/doc/orvane/changelog.gz; do
+while read -r path; do
     check "dpkg -L lists $path, and it is there" \
         bash -c "grep -qx '$path' '$work/files' && test -e '$path'"
-done
+done < <(grep -v '^#' "$here/files.txt")
 check "the hack in XScreenSaver's folder is the program on the PATH" \
     test "$(readlink -f /usr/libexec/xscreensaver/orvane)" = "$(readlink -f /usr/bin/orvane)"
 check "the desktop entry opens the settings dialog (Exec=orvane)" \
