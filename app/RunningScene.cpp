@@ -3,7 +3,9 @@
 void RunningScene::start(ImageControl& image, Platform& platform, const Overrides& overrides,
                          FrameClock::Action over) {
     settings = std::make_unique<SettingsFileStore>(platform.files, platform.userValues);
-    current = std::make_unique<TOrvane>(&image, platform.processors, *settings);
+    readable = std::make_unique<SettingsOrDefaults>(*settings);
+    current = std::make_unique<TOrvane>(&image, platform.processors, *readable);
+    unread = readable->unread();
     overrides.applyTo(*current);
     clock.start(platform.timers, image, [this] { current->step(); }, std::move(over));
 }
