@@ -28,8 +28,9 @@ void TForm3::FormCreate() {
     // The settings could not be read (another program holds the file, say): the dialog runs on
     // the defaults, and the user must know, since OK saves what it shows over that file.
     if (!running.unreadSettings().empty())
-        throw std::runtime_error(running.unreadSettings() +
-                                 "\nThe dialog shows the default settings; OK saves what it shows.");
+        throw std::runtime_error(
+            running.unreadSettings() +
+            "\nThe dialog shows the default settings; OK saves what it shows.");
 }
 
 void TForm3::FormDestroy() {

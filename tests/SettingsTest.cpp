@@ -62,7 +62,7 @@ TEST(Settings, FileLengthDecidesWhatIsRead) {
         {std::string("\x03\x00\x00\x00\x02\xFF\xFF\xFF\xFF", 9), 3, true},
         {std::string("\xFF\xFF\xFF\xFF\x01", 5), 1, true}, // -1
         {std::string("\x00\x00\x00\x00\x01", 5), 1, true},
-        {std::string("\x00\x00\x00\x80\x01", 5), 1, true}, // the lowest 32-bit count
+        {std::string("\x00\x00\x00\x80\x01", 5), 1, true},   // the lowest 32-bit count
         {std::string("\x10\x27\x00\x00\x01", 5), 250, true}, // 10,000
         {std::string("\xFA\x00\x00\x00\x01", 5), 250, true},
         {std::string("\xFF\xFF\xFF\x7F\x01", 5), 250, true},

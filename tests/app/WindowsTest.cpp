@@ -204,13 +204,13 @@ namespace {
 struct LockedFiles : PortableFiles {
     using PortableFiles::PortableFiles;
     std::string readFile(const std::string& path, std::size_t) const override {
-        throw std::runtime_error("Cannot open \"" + path + "\": it is being used by another process");
+        throw std::runtime_error("Cannot open \"" + path +
+                                 "\": it is being used by another process");
     }
 };
 
 // A window's view whose settings file, holding 7 moons without the sun, cannot be read.
-template <class View>
-struct LockedSettings : View {
+template <class View> struct LockedSettings : View {
     LockedSettings() { writeBytes(settingsPath(), std::string("\x07\x00\x00\x00\x00", 5)); }
     Platform& platform() override { return locked; }
     std::string settingsPath() const { return this->folder.file("Orvane.ini"); }
