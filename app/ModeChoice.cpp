@@ -40,6 +40,10 @@ Invocation invocation(const std::vector<std::string>& arguments) {
 }
 
 long long windowNumber(const std::string& text) {
+    // Nothing at all after "/p": quoting "" would leave the user to guess what was wanted.
+    if (text.empty())
+        throw std::invalid_argument("A window number is missing: the preview needs the number of "
+                                    "the window to show it in.");
     std::string_view digits = text;
     int base = 10;
     if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {

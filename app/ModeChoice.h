@@ -25,6 +25,7 @@ inline Mode chooseMode(const std::vector<std::string>& arguments) {
 std::string lowerCase(std::string text);
 
 // A window number as the command line gives it: decimal, or hexadecimal after "0x" or "$".
-// Throws std::invalid_argument, naming the text, when it is no number.
+// Throws std::invalid_argument, naming the text, when it is no number, and saying that the
+// number is missing when the text is empty.
 long long windowNumber(const std::string& text);
 

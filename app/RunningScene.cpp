@@ -1,15 +1,11 @@
 #include "RunningScene.h"
 
 void RunningScene::start(ImageControl& image, Platform& platform, const Overrides& overrides,
-                         FrameClock::Action over,
-                         std::function<void(const std::string&)> unreadable) {
+                         FrameClock::Action over) {
     settings = std::make_unique<SettingsFileStore>(platform.files, platform.userValues);
-    SettingsStore* source = settings.get();
-    if (unreadable) {
-        readOrDefaults = std::make_unique<DefaultsWhenUnreadable>(*settings, std::move(unreadable));
-        source = readOrDefaults.get();
-    }
-    current = std::make_unique<TOrvane>(&image, platform.processors, *source);
+    readable = std::make_unique<SettingsOrDefaults>(*settings);
+    current = std::make_unique<TOrvane>(&image, platform.processors, *readable);
+    unread = readable->unread();
     overrides.applyTo(*current);
     clock.start(platform.timers, image, [this] { current->step(); }, std::move(over));
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,11 +21,9 @@ public:
 
     // Finds the settings, makes the scene on `image`, applies `overrides` and starts the clock:
     // each tick draws a frame, then `over` (may be empty) over it. Settings that cannot be read
-    // stop the start with the reason, unless `unreadable` is given: then it is told the reason
-    // and the scene starts from the defaults.
+    // give the defaults, and unreadSettings() says why.
     void start(ImageControl& image, Platform& platform, const Overrides& overrides = {},
-               FrameClock::Action over = {},
-               std::function<void(const std::string&)> unreadable = {});
+               FrameClock::Action over = {});
     // No more frames, and the scene is gone: no tick reaches a scene after its end.
     void stop();
 
@@ -35,12 +32,16 @@ public:
 
     // The scene while it runs; null before start and after stop.
     TOrvane* scene() const { return current.get(); }
+    // Why the scene started from the defaults rather than the stored settings, naming the file;
+    // "" when it read them.
+    const std::string& unreadSettings() const { return unread; }
 
     // Draws the frames while the window can be seen; the shell tells it when it can.
     FrameClock clock;
 
 private:
     std::unique_ptr<SettingsFileStore> settings;
-    std::unique_ptr<SettingsStore> readOrDefaults; // over `settings`, when a start asks for it
+    std::unique_ptr<SettingsOrDefaults> readable; // the scene's store, over settings
+    std::string unread;
     std::unique_ptr<TOrvane> current;
 };

@@ -4,8 +4,9 @@
 
 void TForm1::FormCreate() {
     view.setScreenSaverRunning(true);
-    running.start(view.image(), view.platform(), overrides, {},
-                  [this](const std::string& why) { view.settingsUnreadable(why); });
+    running.start(view.image(), view.platform(), overrides);
+    if (!running.unreadSettings().empty())
+        view.settingsUnreadable(running.unreadSettings());
 }
 
 void TForm1::FormDestroy() {

@@ -3,8 +3,9 @@
 #include "ModeChoice.h"
 
 void TForm2::FormCreate() {
-    running.start(view.image(), view.platform(), overrides, {},
-                  [this](const std::string& why) { view.settingsUnreadable(why); });
+    running.start(view.image(), view.platform(), overrides);
+    if (!running.unreadSettings().empty())
+        view.settingsUnreadable(running.unreadSettings());
     // A number that is missing or no number throws here: the caller reports it, and the window
     // then runs on its own at its design size.
     const long long host = windowNumber(hostArgument);

@@ -1,5 +1,7 @@
 #include "TForm3.h"
 
+#include <stdexcept>
+
 #include "ApplicationTitle.h"
 
 namespace {
@@ -23,6 +25,12 @@ void TForm3::FormCreate() {
     // 300 sets the track bar to 250 and the scene to 250 moons; a stored 1 changes nothing.
     view.setTrackBarPosition(running.scene()->getMoonCount());
     view.setCheckBoxChecked(running.scene()->getShowSun());
+    // The settings could not be read (another program holds the file, say): the dialog runs on
+    // the defaults, and the user must know, since OK saves what it shows over that file.
+    if (!running.unreadSettings().empty())
+        throw std::runtime_error(
+            running.unreadSettings() +
+            "\nThe dialog shows the default settings; OK saves what it shows.");
 }
 
 void TForm3::FormDestroy() {

@@ -39,6 +39,8 @@ public:
 
     explicit TForm3(View& view) : view(view) {}
 
+    // Throws, after the dialog is set up on the defaults, naming the file, when the settings
+    // could not be read.
     void FormCreate();
     void FormDestroy();
     void FormShow();

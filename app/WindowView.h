@@ -1,5 +1,4 @@
 #pragma once
-#include <stdexcept>
 #include <string>
 
 #include "platform/ImageControl.h"
@@ -17,9 +16,7 @@ public:
     virtual void close() = 0;
     virtual void hideApplicationWindow() = 0;
     // The saver and the preview draw the defaults when the settings cannot be read, and say why
-    // here, where whoever runs them will look. A shell without such a place reports it as any
-    // other error, and the window is left without a scene.
-    virtual void settingsUnreadable(const std::string& message) {
-        throw std::runtime_error(message);
-    }
+    // here, where whoever runs them will look. A shell without such a place (Windows, where a box
+    // would stand over the saver that the idle timer started) says nothing.
+    virtual void settingsUnreadable(const std::string& /*message*/) {}
 };

@@ -6,7 +6,8 @@ class UserValues {
 public:
     virtual ~UserValues() = default;
 
-    // A per-user string value, read only: the value, or "" when it or its key is missing.
+    // A per-user string value, read only: the value, or "" when it or its key is missing. A
+    // value written to be expanded has the environment's values put in for its references.
     virtual std::string readUserString(const std::string& key, const std::string& name) const = 0;
 
     // Sets a per-user string value, which readUserString returns from then on. Throws on

@@ -1,15 +1,22 @@
 // Draws Orvane's icon, a lit moon with its dark side, and writes it as a Windows icon file: one
 // image for each size that Windows shows (16, 32, 48 and 256 pixels square), each drawn at its
-// own size rather than scaled from another, in 32-bit colour with an alpha channel.
+// own size rather than scaled from another, in 32-bit colour with an alpha channel. The small
+// images are bitmaps, which every Windows reads; the 256-pixel one is a PNG, as Windows keeps
+// its own large icons, a tenth of the bitmap's size (Windows Vista and later read it).
 //   make_icon OUT.ico
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 constexpr int sizes[] = {16, 32, 48, 256};
+// From this size up an image is stored as a PNG.
+constexpr int pngFrom = 256;
 
 void put16(std::vector<std::uint8_t>& out, unsigned v) {
     out.push_back(v & 0xFF);
@@ -57,6 +64,28 @@ std::vector<std::uint32_t> drawMoon(int size) {
     return pixels;
 }
 
+// One image as a PNG file, in straight (not premultiplied) alpha, as the moon is drawn.
+std::vector<std::uint8_t> pngImage(int size) {
+    const std::vector<std::uint32_t> pixels = drawMoon(size);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(size);
+    png.height = static_cast<png_uint_32>(size);
+    png.format = PNG_FORMAT_BGRA; // 0xAARRGGBB in memory, lowest byte first
+    png_alloc_size_t length = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &length, 0, pixels.data(), 0, nullptr)) {
+        std::fprintf(stderr, "make_icon: %s\n", png.message);
+        std::exit(1);
+    }
+    std::vector<std::uint8_t> file(length);
+    if (!png_image_write_to_memory(&png, file.data(), &length, 0, pixels.data(), 0, nullptr)) {
+        std::fprintf(stderr, "make_icon: %s\n", png.message);
+        std::exit(1);
+    }
+    file.resize(length);
+    return file;
+}
+
 // One image: a bitmap header (height doubled for the mask), the pixels bottom row first, and
 // the one-bit mask (rows padded to whole 32-bit words), transparent where alpha says so.
 std::vector<std::uint8_t> iconImage(int size) {
@@ -98,7 +127,7 @@ int main(int argc, char** argv) {
     put16(file, 1); // an icon
     put16(file, count);
     for (const int size : sizes) {
-        const std::vector<std::uint8_t> image = iconImage(size);
+        const std::vector<std::uint8_t> image = size >= pngFrom ? pngImage(size) : iconImage(size);
         file.push_back(static_cast<std::uint8_t>(size % 256)); // 0 stands for 256
         file.push_back(static_cast<std::uint8_t>(size % 256));
         file.push_back(0); // no palette

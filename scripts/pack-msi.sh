@@ -13,6 +13,9 @@
 # - An upgrade does not carry the older version's features over (Windows would write Orvane's
 #   path again over a screen saver chosen since); the package sets Orvane as the screen saver
 #   when SETASSAVER=1 (resources/Orvane.wxs), or when upgrading while it already is.
+# - A repair (REINSTALL=ALL, as Programs and Features' Repair and msiexec /f set it) would write
+#   every installed component's registry values again, the choice among them: the choice is the
+#   only value that the package writes, so a repair writes none unless SETASSAVER=1 asks.
 set -euo pipefail
 [ $# = 6 ] || { sed -n '2,3p' "$0" >&2; exit 2; }
 arch=$1 out=$6
@@ -61,6 +64,8 @@ msibuild "$out" \
     -q "INSERT INTO CustomAction (Action, Type, Source, Target)
         VALUES ('ForgetOrvaneSaver', $run_deferred, '$folder',
                 '\"[$folder]reg.exe\" delete \"HKCU\\Control Panel\\Desktop\" /v SCRNSAVE.EXE /f')" \
+    -q "UPDATE InstallExecuteSequence SET Condition = 'NOT REINSTALL OR SETASSAVER = 1'
+        WHERE Action = 'WriteRegistryValues'" \
     -q "$(insert_action InstallExecuteSequence ForgetOrvaneSaver \
         'REMOVE = "ALL" AND NOT UPGRADINGPRODUCTCODE AND CURRENTSAVER ~= ORVANESAVER' \
         "$after_removal")"

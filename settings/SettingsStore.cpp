@@ -14,15 +14,6 @@ std::string withSeparator(std::string folder, char separator) {
 }
 } // namespace
 
-Settings DefaultsWhenUnreadable::load() {
-    try {
-        return store.load();
-    } catch (const std::exception& error) {
-        unreadable(error.what());
-        return {};
-    }
-}
-
 SettingsFileStore::SettingsFileStore(Files& files, UserValues& userValues)
     : files(files), userValues(userValues) {
     findSettingsPath();
@@ -67,6 +58,16 @@ void SettingsFileStore::findSettingsPath() {
         settingsDefaultsPath = besideExecutable;
 }
 
+Settings SettingsOrDefaults::load() {
+    problem.clear();
+    try {
+        return store.load();
+    } catch (const std::runtime_error& error) {
+        problem = error.what();
+        return {};
+    }
+}
+
 Settings SettingsFileStore::load() {
     Settings settings;
     const std::string& source = files.fileExists(settingsPath) ? settingsPath : settingsDefaultsPath;
@@ -74,7 +75,7 @@ Settings SettingsFileStore::load() {
         return settings;
     const auto contents = settingsFile::decode(files.readFile(source, settingsFile::size),
                                                Settings::defaultMoonCount);
-    settings.moonCount = std::min(contents.moonCount, Settings::mostMoons);
+    settings.moonCount = std::clamp(contents.moonCount, Settings::fewestMoons, Settings::mostMoons);
     if (contents.showSun)
         settings.showSun = *contents.showSun; // a file too short for the flag leaves the sun shown
     return settings;

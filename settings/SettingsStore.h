@@ -11,8 +11,8 @@
 struct Settings {
     static constexpr std::int32_t defaultMoonCount = 100;
     // The moon counts a user can choose: the settings dialog's track bar and a hack's -moons. A
-    // damaged file's larger count is read as the most, so that the saver draws what the dialog
-    // shows.
+    // damaged file's count outside them is read as the nearer end (0 or less as 1, more than
+    // 250 as 250), so that the saver and the preview draw what the dialog shows, and OK saves it.
     static constexpr std::int32_t fewestMoons = 1;
     static constexpr std::int32_t mostMoons = 250;
 
@@ -40,19 +40,21 @@ public:
     Settings settings;
 };
 
-// Another store's settings, or the defaults when they cannot be read (a FIFO, a device, a file
-// this user may not read): `unreadable` is told why, and the run goes on. A saver must draw
-// whoever is at the screen; only the settings dialog, which can save, stops at such a file.
-class DefaultsWhenUnreadable : public SettingsStore {
+// Another store's settings, or the defaults when they cannot be read (a FIFO, which would wait
+// for a writer; a device, which never ends; a file that this user may not read, or that another
+// program holds open without sharing): a window draws all the same, and says what it could not
+// read as suits it. Saves go to the other store as before.
+class SettingsOrDefaults : public SettingsStore {
 public:
-    DefaultsWhenUnreadable(SettingsStore& store, std::function<void(const std::string&)> unreadable)
-        : store(store), unreadable(std::move(unreadable)) {}
+    explicit SettingsOrDefaults(SettingsStore& store) : store(store) {}
     Settings load() override;
     void save(const Settings& settings) override { store.save(settings); }
+    // Why the last load gave the defaults, as the store said it; "" when it read the settings.
+    const std::string& unread() const { return problem; }
 
 private:
     SettingsStore& store;
-    std::function<void(const std::string&)> unreadable;
+    std::string problem;
 };
 
 // The settings file "Orvane.ini" (see SettingsFile.h), found as on Windows: the file that the

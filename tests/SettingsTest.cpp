@@ -53,13 +53,16 @@ TEST(Settings, FileLengthDecidesWhatIsRead) {
     const Case cases[] = {
         {std::string("\x2A\x00\x00\x00\x00", 5), 42, false},
         {std::string("\x25\x00\x00\x00\x01", 5), 37, true},
-        // A damaged file's count past the dialog's 250 is read as 250, what the dialog shows.
+        // A damaged file's count outside the dialog's 1 to 250 is read as the nearer end, what
+        // the dialog shows.
         {std::string("\x2C\x01", 2), 250, true},
         {std::string("\x07", 1), 7, true},
         {"", 100, true},
         {std::string("\x05\x00\x00\x00", 4), 5, true},
         {std::string("\x03\x00\x00\x00\x02\xFF\xFF\xFF\xFF", 9), 3, true},
-        {std::string("\xFF\xFF\xFF\xFF\x01", 5), 0, true},   // -1: no moons
+        {std::string("\xFF\xFF\xFF\xFF\x01", 5), 1, true}, // -1
+        {std::string("\x00\x00\x00\x00\x01", 5), 1, true},
+        {std::string("\x00\x00\x00\x80\x01", 5), 1, true},   // the lowest 32-bit count
         {std::string("\x10\x27\x00\x00\x01", 5), 250, true}, // 10,000
         {std::string("\xFA\x00\x00\x00\x01", 5), 250, true},
         {std::string("\xFF\xFF\xFF\x7F\x01", 5), 250, true},

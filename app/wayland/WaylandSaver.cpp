@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "FrameTimer.h"
@@ -65,12 +64,8 @@ private:
     LinuxFiles files{runningExecutable()};
     XdgUserValues userValues;
     SettingsFileStore settingsFile{files, userValues};
-    // Settings that cannot be read leave the defaults, said once for all the outputs' scenes.
-    bool unreadableSaid = false;
-    DefaultsWhenUnreadable settings{settingsFile, [this](const std::string& why) {
-                                        if (!std::exchange(unreadableSaid, true))
-                                            std::cerr << "orvane: " << why << "\n";
-                                    }};
+    // Settings that cannot be read leave the defaults for every output's scene.
+    SettingsOrDefaults settings{settingsFile};
     SystemProcessors processors;
     WaylandGlobals globals;
     std::map<std::uint32_t, std::unique_ptr<OutputSurface>> outputs; // by global name
@@ -108,6 +103,10 @@ T* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface
 WaylandSaver::WaylandSaver(wl_display* display, const CommandLine& command) : display(display) {
     globals.processors = &processors;
     globals.settings = &settings;
+    // Said once here, not by each output's scene: the first read tells for all of them.
+    settings.load();
+    if (!settings.unread().empty())
+        std::cerr << "orvane: " << settings.unread() << "\n";
     globals.overrides = command.overrides;
     globals.showFrameRate = command.showFrameRate;
     globals.surfaceReady = [this] { timer.start(); };

@@ -36,6 +36,13 @@ void PreviewWindow::setParentWindow(long long number) {
     host = parent;
 }
 
+void PreviewWindow::close() {
+    // During WM_CREATE only a failure asks to close, and then no host was set: the end of
+    // WM_CREATE closes the window for it.
+    if (!creating)
+        PostMessageW(handle, WM_CLOSE, 0, 0);
+}
+
 // The frame clock's checks watch the host (checkHost).
 void PreviewWindow::watchHost(long long) {}
 
@@ -82,7 +89,12 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return *answer;
     switch (message) {
     case WM_CREATE:
+        // The error box runs a message loop of its own: a WM_CLOSE posted before it would be
+        // handled there, destroy this window, and the WM_QUIT of its end would take the box
+        // down before anyone could read it. So nothing is posted until the box is closed.
+        creating = true;
         guarded(report, [this] { behaviour.FormCreate(); });
+        creating = false;
         // No usable window number: the message said so, and a preview with nowhere to draw
         // ends, rather than draw in the corner of the desktop where nothing can close it.
         if (!host)

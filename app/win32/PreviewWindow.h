@@ -27,7 +27,7 @@ private:
     std::pair<int, int> hostSize(long long host) override;
     void setClientSize(int width, int height) override;
     void hideApplicationWindow() override {}
-    void close() override { PostMessageW(handle, WM_CLOSE, 0, 0); }
+    void close() override;
     // At every check of the frame clock: whether the host is still there, and shown.
     void checkHost();
 
@@ -35,4 +35,7 @@ private:
     ErrorReporter report;
     TForm2 behaviour;
     HWND host = nullptr;
+    // While WM_CREATE is handled: a close asked for then waits until the message about the
+    // failure has been read (see handleMessage).
+    bool creating = false;
 };

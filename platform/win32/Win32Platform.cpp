@@ -94,6 +94,25 @@ bool insideWindowsFolder(const std::wstring& folder) {
 }
 } // namespace
 
+namespace {
+// A REG_EXPAND_SZ value with its %NAME% references replaced, as the system reads such values
+// ("%APPDATA%\MyOrvane\Orvane.ini"); a name that is not set stays as written.
+std::wstring expandedEnvironment(const std::wstring& text) {
+    std::wstring expanded(text.size() + 1, L'\0');
+    for (;;) {
+        const DWORD length = ExpandEnvironmentStringsW(text.c_str(), expanded.data(),
+                                                       static_cast<DWORD>(expanded.size()));
+        if (length == 0)
+            return text;
+        if (length <= expanded.size()) {
+            expanded.resize(length - 1); // without its terminating null
+            return expanded;
+        }
+        expanded.resize(length);
+    }
+}
+} // namespace
+
 std::string Win32Platform::executablePath() const {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -123,6 +142,8 @@ std::string Win32Platform::readUserString(const std::string& key, const std::str
         if (RegQueryValueExW(opened, valueName.c_str(), nullptr, &type,
                              reinterpret_cast<BYTE*>(text.data()), &size) == ERROR_SUCCESS) {
             text.resize(wcsnlen(text.c_str(), text.size()));
+            if (type == REG_EXPAND_SZ)
+                text = expandedEnvironment(text);
             value = narrow(text);
         }
     }

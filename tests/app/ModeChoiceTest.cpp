@@ -62,3 +62,17 @@ TEST(Startup, WindowNumbers) {
     for (const char* bad : {"", "abc", "12ab", "0x", "$", " 12", "0xZZ", "99999999999999999999"})
         EXPECT_THROW(windowNumber(bad), std::invalid_argument) << bad;
 }
+
+TEST(Startup, WindowNumberMessagesSayWhatIsWrong) {
+    const auto message = [](const std::string& text) {
+        try {
+            windowNumber(text);
+        } catch (const std::invalid_argument& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message(""), "A window number is missing: the preview needs the number of the "
+                           "window to show it in.");
+    EXPECT_EQ(message("pane"), "\"pane\" is not a valid window number");
+}

@@ -213,7 +213,7 @@ TEST_F(DialogTest, StoredCountsAreBroughtInThroughTheControls) {
     const Case cases[] = {
         {std::string("\x01\x00\x00\x00\x01", 5), 1, 1, 0, true}, // no change handler runs
         {std::string("\x2C\x01\x00\x00\x00", 5), 250, 250, 1, false},
-        {std::string("\x00\x00\x00\x00\x01", 5), 1, 0, 0, true}, // no moons until it moves
+        {std::string("\x00\x00\x00\x00\x01", 5), 1, 1, 0, true}, // read as 1, as shown
         {"", 100, 100, 1, true},
     };
     for (const Case& c : cases) {
@@ -232,11 +232,108 @@ TEST_F(DialogTest, StoredCountsAreBroughtInThroughTheControls) {
     }
 }
 
-TEST_F(DialogTest, StoredZeroIsSavedAsZeroUntilTheTrackBarMoves) {
-    writeBytes(settingsFile(), std::string("\x00\x00\x00\x00\x01", 5));
-    form.FormCreate();
-    form.BitBtn1Click();
-    EXPECT_EQ(readBytes(settingsFile()), std::string("\x00\x00\x00\x00\x01", 5));
+// A damaged file's count that the track bar cannot show: the dialog, its preview and the saver
+// all take the count that the track bar shows, and OK saves that.
+TEST(StoredCount, OutsideTheTrackBarTheWindowsAgreeOnWhatItShows) {
+    struct Case {
+        std::string stored;
+        int shown;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {std::string("\x00\x00\x00\x00\x01", 5), 1, std::string("\x01\x00\x00\x00\x01", 5)},
+        {std::string("\xFB\xFF\xFF\xFF\x00", 5), 1, std::string("\x01\x00\x00\x00\x00", 5)},
+        {std::string("\x2C\x01\x00\x00\x01", 5), 250, std::string("\xFA\x00\x00\x00\x01", 5)},
+    };
+    for (const Case& c : cases) {
+        const std::string what = testing::PrintToString(c.stored);
+        FakeDialogView dialogView;
+        TForm3 dialog(dialogView);
+        dialogView.form = &dialog;
+        writeBytes(dialogView.folder.file("Orvane.ini"), c.stored);
+        dialog.FormCreate();
+        EXPECT_EQ(dialogView.position, c.shown) << what;
+        EXPECT_EQ(SceneView(*dialog.running.scene()).moons().size(), std::size_t(c.shown)) << what;
+
+        FakeSaverView saverView;
+        TForm1 saver(saverView);
+        writeBytes(saverView.folder.file("Orvane.ini"), c.stored);
+        saver.FormCreate();
+        EXPECT_EQ(SceneView(*saver.running.scene()).moons().size(), std::size_t(c.shown)) << what;
+        saver.FormDestroy();
+
+        FakePreviewView previewView;
+        previewView.hosts[7] = {100, 80};
+        TForm2 preview(previewView, "7");
+        previewView.form = &preview;
+        writeBytes(previewView.folder.file("Orvane.ini"), c.stored);
+        preview.FormCreate();
+        EXPECT_EQ(SceneView(*preview.running.scene()).moons().size(), std::size_t(c.shown)) << what;
+
+        dialog.BitBtn1Click();
+        EXPECT_EQ(readBytes(dialogView.folder.file("Orvane.ini")), c.saved) << what;
+    }
+}
+
+namespace {
+// A settings file that another program holds open without sharing: it is there, and every read
+// of it fails.
+struct LockedFiles : PortableFiles {
+    using PortableFiles::PortableFiles;
+    std::string readFile(const std::string& path, std::size_t) const override {
+        throw std::runtime_error("Cannot open \"" + path +
+                                 "\": it is being used by another process");
+    }
+};
+
+// A window's view whose settings file, holding 7 moons without the sun, cannot be read.
+template <class View> struct LockedSettings : View {
+    LockedSettings() { writeBytes(settingsPath(), std::string("\x07\x00\x00\x00\x00", 5)); }
+    Platform& platform() override { return locked; }
+    std::string settingsPath() const { return this->folder.file("Orvane.ini"); }
+    LockedFiles files{this->folder.file("orvane")};
+    Platform locked{files, this->system.userValues, this->system.timers, this->system.processors};
+};
+} // namespace
+
+// The saver and the preview draw the defaults, with no one to tell; the dialog too, but it says
+// what it could not read, once it is set up.
+TEST(UnreadableSettings, TheWindowsDrawTheDefaultsAndTheDialogSaysWhy) {
+    LockedSettings<FakeSaverView> saverView;
+    TForm1 saver(saverView);
+    EXPECT_NO_THROW(saver.FormCreate());
+    ASSERT_TRUE(saver.running.scene());
+    EXPECT_EQ(saver.running.scene()->getMoonCount(), 100);
+    EXPECT_TRUE(saver.running.scene()->getShowSun());
+    EXPECT_TRUE(saver.running.clock.ticking());
+    saver.FormDestroy();
+
+    LockedSettings<FakePreviewView> previewView;
+    previewView.hosts[7] = {100, 80};
+    TForm2 preview(previewView, "7");
+    previewView.form = &preview;
+    EXPECT_NO_THROW(preview.FormCreate());
+    ASSERT_TRUE(preview.running.scene());
+    EXPECT_EQ(preview.running.scene()->getMoonCount(), 100);
+    EXPECT_EQ(previewView.closes, 0);
+
+    LockedSettings<FakeDialogView> dialogView;
+    TForm3 dialog(dialogView);
+    dialogView.form = &dialog;
+    try {
+        dialog.FormCreate();
+        ADD_FAILURE() << "the dialog said nothing";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open \"" + dialogView.settingsPath() +
+                      "\": it is being used by another process\nThe dialog shows the default "
+                      "settings; OK saves what it shows.");
+    }
+    EXPECT_EQ(dialogView.position, 100);
+    EXPECT_TRUE(dialogView.checked);
+    EXPECT_TRUE(dialog.running.clock.ticking());
+    EXPECT_EQ(readBytes(dialogView.settingsPath()), std::string("\x07\x00\x00\x00\x00", 5))
+        << "nothing is written before OK";
 }
 
 TEST_F(DialogTest, OkSavesWhatThePreviewShows) {

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = scene.getMoonCount();
     if (count < 0 || count > TOrvane::maximumMoonCount)
         std::abort();
-    // A count the dialog cannot show is read as the most it shows.
-    if (stored.moonCount >= 0 && count != std::min(stored.moonCount, Settings::mostMoons))
+    // A count the dialog cannot show is read as the nearer end of what it shows.
+    if (count != std::clamp(stored.moonCount, Settings::fewestMoons, Settings::mostMoons))
         std::abort();
     scene.step();
     scene.saveSettings();

@@ -97,6 +97,17 @@ wait_for_window() {
     return 1
 }
 
+# keys_to NAME KEY...: sends the keys to the first shown window whose name matches, once it
+# shows and has settled.
+keys_to() {
+    local id
+    id=$(wait_for_window "$1") || return 1
+    sleep 1
+    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+    shift
+    xdotool key "$@"
+}
+
 # wait_for_lit THRESHOLD SECONDS [CROP]: takes screenshots until more than THRESHOLD of the
 # pixels are lit, for at most SECONDS; prints the last share seen.
 wait_for_lit() {

@@ -4,7 +4,7 @@
 #    a later Windows added (the scale of each monitor, GetDpiForWindow and its family from
 #    Windows 10 1607, is looked up when the program runs instead);
 #  - its Details carry the project's version, and so does its manifest;
-#  - its icon has an image for each size that Windows shows;
+#  - its icon has an image for each size that Windows shows, the largest stored as a PNG;
 #  - it is stripped.
 #   files_test.sh OBJDUMP VERSION ORVANE_ICO ORVANE_SCR...
 set -u
@@ -20,6 +20,20 @@ dotted=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
 
 sizes=$(identify -format '%wx%h ' "$icon" 2>&1)
 check "the icon holds 16, 32, 48 and 256 pixel images ($sizes)" test "$sizes" = "16x16 32x32 48x48 256x256 "
+# How each image of the icon is stored: its first bytes, at the offset that its entry in the
+# directory gives (the entries from byte 6, 16 bytes each, the offset in the last 4). A bitmap
+# starts with its header's size, 40; a PNG with its signature.
+u32() { od -An -tu4 -j "$2" -N 4 "$1" | tr -d ' '; }
+storage=
+for entry in 0 1 2 3; do
+    offset=$(u32 "$icon" $((6 + 16 * entry + 12)))
+    case $(od -An -tx1 -j "$offset" -N 4 "$icon" | tr -d ' ') in
+        28000000) storage+="bitmap " ;;
+        89504e47) storage+="png " ;;
+        *) storage+="unknown " ;;
+    esac
+done
+check "  the small ones bitmaps, the 256-pixel one a PNG ($storage)" test "$storage" = "bitmap bitmap bitmap png "
 
 for scr in "$@"; do
     echo "-- $scr"

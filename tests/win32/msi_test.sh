@@ -4,7 +4,8 @@
 # installed Orvane.scr draws and saves its settings, a newer version replaces it,
 # SETASSAVER=1 makes it the user's screen saver, an upgrade without it leaves that choice alone,
 # uninstalling removes every file and registry key that the package added, and a screen saver
-# that the user chose after installing stays theirs through an uninstall.
+# that the user chose after installing stays theirs through a repair, an upgrade and an
+# uninstall.
 #   msi_test.sh ORVANE-VERSION-x64.msi
 set -u
 export LC_ALL=C # one order for sort and comm
@@ -148,7 +149,7 @@ cat "$work/registry.added"
 check "  the user's screen saver too" test -z "$(desktop_value SCRNSAVE.EXE)"
 check "  and no settings file is left in the system folder" test ! -e "$system64/Orvane.ini"
 
-echo "-- SETASSAVER=1, then another screen saver chosen, an upgrade, and msiexec /x"
+echo "-- SETASSAVER=1, then another screen saver chosen, a repair, an upgrade and msiexec /x"
 # The user's later choice is theirs: uninstalling takes away only a choice that still names
 # Orvane.
 "$wine" msiexec /i "$work/newest/Orvane.msi" /qn SETASSAVER=1
@@ -157,6 +158,13 @@ wineserver -w
 other_saver='C:\windows\system32\Other.scr'
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /d "$other_saver" /f >/dev/null
 wineserver -w
+# What Programs and Features' Repair does, to the package that made Orvane the screen saver.
+"$wine" msiexec /i "$work/newest/Orvane.msi" /qn REINSTALL=ALL REINSTALLMODE=omus
+check "a repair ends with exit code 0 ($?)" test $? = 0
+wineserver -w
+check "  and leaves the other screen saver the user's ($(desktop_value SCRNSAVE.EXE))" \
+    test "$(desktop_value SCRNSAVE.EXE)" = "$other_saver"
+check "  and Orvane.scr in place" test -s "$system64/Orvane.scr"
 last_version=$(echo "$newest_version" | awk -F. -v OFS=. '{ $NF = $NF + 1; print }')
 build_package "$last_version" "$work/last"
 "$wine" msiexec /i "$work/last/Orvane.msi" /qn

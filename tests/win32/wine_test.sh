@@ -8,15 +8,6 @@ begin_wine_test
 cp "$1" "$work/Orvane.scr"
 cp "$2" "$work/PreviewHost.exe"
 scr=$work/Orvane.scr
-# Sends keys to the window named $1, once it shows.
-keys_to() {
-    local id
-    id=$(wait_for_window "$1") || return 1
-    sleep 1
-    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-    shift
-    xdotool key "$@"
-}
 settings_bytes() { od -An -tx1 "$1" 2>/dev/null | tr -d ' \n'; }
 
 echo "-- saver"
@@ -92,17 +83,7 @@ for ending in hide minimise; do
     wait "$preview" 2>/dev/null
 done
 
-# Wine takes a number without a generation in its high word (77, say) as any window that
-# holds that slot of its handle table, so a small number may name a real window on one run
-# and none on the next. Numbers past the table's last handle never name one.
-for number in 0 0x7fffffff; do
-    program_log=$work/scr.log
-    "$wine" "$scr" /p "$number" >"$program_log" 2>&1 &
-    preview=$!
-    check "/p $number, a number that names no window, says so" keys_to '^Orvane$' Return
-    wait_for_exit "$preview" 15
-    check "  and ends (exit $exit_status)" test "$exit_status" = 0
-done
+# A number that names no window: messages_test.sh reads what the box says.
 
 echo "-- settings dialog"
 program_log=$work/scr.log
