@@ -109,6 +109,9 @@ TEST(OutputStream, TellsOneFileByAnyOfItsNames) {
     std::ofstream((folder / "other.png").string()) << "y";
     std::filesystem::create_symlink(file, folder / "link.png");
     std::filesystem::create_hard_link(file, folder / "hard.png");
+    // Links to files not written yet: the write through the link makes its target.
+    std::filesystem::create_symlink("later.png", folder / "to-later.png");
+    std::filesystem::create_symlink("to-later.png", folder / "to-to-later.png");
     const struct {
         std::string first, second;
         bool same;
@@ -119,6 +122,9 @@ TEST(OutputStream, TellsOneFileByAnyOfItsNames) {
         {file, (folder / "link.png").string(), true},
         {file, (folder / "hard.png").string(), true},
         {file, (folder / "other.png").string(), false},
+        {(folder / "later.png").string(), (folder / "to-later.png").string(), true},
+        {(folder / "to-to-later.png").string(), (folder / "later.png").string(), true},
+        {(folder / "to-later.png").string(), (folder / "other.png").string(), false},
         {(folder / "a.json").string(), (folder / "a.png").string(), false},
         {"-", "-", true},
         {"-", "/dev/stdout", true},

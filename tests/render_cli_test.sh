@@ -64,6 +64,8 @@ done
 check "--dump-scene onto a frame of the --out pattern is a usage error" \
     test "$(status_of --seed 1 --size 8x8 --frames 3 --dump-scene "$work/kf-02.png" --out "$work/kf-%02d.png")" = 2
 check "--dump-scene - with --out - is a usage error" test "$(status_of --seed 1 --dump-scene - --out -)" = 2
+check "--dump-scene onto the file that --out's %% names is a usage error" \
+    test "$(status_of --seed 1 --size 8x8 --dump-scene "$work/f-%.png" --out "$work/f-%%.png")" = 2
 
 check "a pattern writes every frame" bash -c "
     '$render' --size 32x24 --seed 2 --frames 3 --out '$work/frame-%02d.png' >/dev/null &&

@@ -26,13 +26,23 @@ std::optional<std::pair<dev_t, ino_t>> fileBehind(const std::string& name) {
 
 // The name with its links, "." and ".." resolved as far as its folders exist.
 std::string resolved(const std::string& name) {
+    namespace fs = std::filesystem;
+    constexpr int mostLinks = 40; // the kernel's own limit on a chain of links
     // Made absolute first: a relative name none of whose folders exists is left relative.
     std::error_code error;
-    const auto absolute = std::filesystem::absolute(name, error);
+    auto path = fs::absolute(name, error);
     if (error)
         return name;
-    const auto path = std::filesystem::weakly_canonical(absolute, error);
-    return error ? name : path.string();
+    // A link to a file not written yet is where the write will land, and weakly_canonical
+    // stops at a link whose target is missing: follow such links by hand.
+    for (int hops = 0; hops < mostLinks && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+        const auto target = fs::read_symlink(path, error);
+        if (error)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const auto canonical = fs::weakly_canonical(path, error);
+    return error ? name : canonical.string();
 }
 
 [[noreturn]] void fail(const std::string& name) {

@@ -42,7 +42,7 @@ void showProgress(int done, int total) {
 int render(const RenderOptions& options) {
     const OutputPattern out(options.out);
     if (options.dumpScene && (out.numbered() ? out.namesFrame(*options.dumpScene, options.frames)
-                                             : sameOutput(*options.dumpScene, options.out)))
+                                             : sameOutput(*options.dumpScene, out.nameFor(0))))
         throw UsageError("--dump-scene: \"" + *options.dumpScene +
                          "\" is where --out writes too; give the scene a file of its own");
     const bool stream = !out.numbered() && isOutputStream(options.out);

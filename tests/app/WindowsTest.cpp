@@ -191,6 +191,11 @@ TEST(SaverAndPreview, UnreadableSettingsDrawTheDefaultsAndSayWhy) {
             TForm3 form(view);
             view.form = &form;
             EXPECT_THROW(form.FormCreate(), std::runtime_error) << what << ": the dialog's box";
+            // ...after which it shows the defaults, which its preview draws.
+            EXPECT_EQ(view.position, Settings::defaultMoonCount) << what;
+            EXPECT_TRUE(view.checked) << what;
+            ASSERT_TRUE(form.running.scene()) << what;
+            EXPECT_EQ(form.running.scene()->getMoonCount(), Settings::defaultMoonCount) << what;
         }
     }
 }
