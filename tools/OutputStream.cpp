@@ -35,7 +35,8 @@ std::string resolved(const std::string& name) {
         return name;
     // A link to a file not written yet is where the write will land, and weakly_canonical
     // stops at a link whose target is missing: follow such links by hand.
-    for (int hops = 0; hops < mostLinks && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+    for (int hops = 0; hops < mostLinks && fs::is_symlink(fs::symlink_status(path, error));
+         ++hops) {
         const auto target = fs::read_symlink(path, error);
         if (error)
             break;
