@@ -11,8 +11,9 @@ namespace {
 constexpr int titleTop = 14;
 constexpr int creditTops[] = {60, 79, 117, 136, 174};
 constexpr const char* credits[] = {
-    "The Orvane project",       "Makers of quiet screens", "Moons lit one pixel at a time",
-    "by a sun that never sets", "Version " ORVANE_VERSION,
+    "The Orvane project",        "Makers of quiet screens", "Moons lit one pixel at a time",
+    "by a sun that never sets",
+    ("Version " ORVANE_VERSION), // one string, joined on purpose (clang asks it be marked)
 };
 } // namespace
 

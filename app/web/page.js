@@ -206,8 +206,15 @@
         onAbort: what => fail('Orvane stopped: ' + what),
         instantiateWasm: (imports, receive) => {
             wasm.then(bytes => WebAssembly.instantiate(bytes, imports))
-                .then(result => receive(result.instance, result.module),
-                      error => fail(typeof error === 'string' ? error : 'Orvane cannot start: ' + error));
+                .then(result => receive(result.instance, result.module), error => {
+                    if (typeof error === 'string') // the file did not come: already said
+                        return fail(error);
+                    // It came but is no program (a server's page in its place, a file cut
+                    // short): the compiler's words go to the console, the page names the file.
+                    console.warn(error);
+                    fail('Orvane cannot start: orvane.wasm is damaged or is not the program ' +
+                         '(make web writes it again).');
+                });
             return {};
         },
         onRuntimeInitialized: () => {

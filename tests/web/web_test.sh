@@ -11,7 +11,7 @@
 #    hash, the page paused on its first frame, and the canvas the screen's pixels, bit for bit;
 #  - on a small page the controls start folded away, and the full-screen button works;
 #  - a page that cannot start (no isolation headers, not a secure context, opened as a file, a
-#    file of the program missing) says why in one message that a small page can scroll, with
+#    file of the program missing or damaged) says why in one message that a small page can scroll, with
 #    the controls gone.
 # The screenshot goes to $1 (docs/web.png when the README's picture is to be taken again).
 set -euo pipefail
@@ -157,12 +157,25 @@ cannot_start "not a secure context" "${url/127.0.0.1/orvane.test}" '^Orvane cann
     --map-host orvane.test
 stop_server
 cannot_start "opened as a file" "file://$PWD/out/web/index.html" 'Run make web-serve'
-for missing in orvane.js orvane.wasm orvane.worker.js; do
+for missing in page.js orvane.js orvane.wasm orvane.worker.js; do
     mkdir -p "$work/$missing"
     cp out/web/* "$work/$missing/"
     rm "$work/$missing/$missing"
     serve scripts/web-serve.py "$work/$missing" --port 0 --quiet
     cannot_start "$missing missing" "$url" "^Orvane cannot start: $missing could not be loaded [(]HTTP 404 File not found[)][.]\$"
+    stop_server
+done
+# A wasm file that came but is no program: a server's own page in its place, or a file cut short.
+mkdir -p "$work/damaged"
+cp out/web/* "$work/damaged/"
+for damage in page cut; do
+    if [ "$damage" = page ]; then
+        echo '<!doctype html><title>Not here</title>' >"$work/damaged/orvane.wasm"
+    else
+        head -c 5000 out/web/orvane.wasm >"$work/damaged/orvane.wasm"
+    fi
+    serve scripts/web-serve.py "$work/damaged" --port 0 --quiet
+    cannot_start "orvane.wasm damaged ($damage)" "$url" '^Orvane cannot start: orvane.wasm is damaged or is not the program'
     stop_server
 done
 echo "PASS"
