@@ -36,9 +36,9 @@
              'it prints.');
     } else if (!window.isSecureContext) {
         fail('Orvane cannot start: this page is not a secure context, since it came over plain ' +
-             'http from another address than this computer\'s own, and a browser gives its ' +
-             'threads the memory they share only on a secure page. Open it over https, or at ' +
-             'http://127.0.0.1 on the computer that serves it.');
+             'http from an address other than a loopback one (127.0.0.1, localhost), and a ' +
+             'browser gives its threads the memory they share only on a secure page. Open it ' +
+             'over https, or at http://127.0.0.1 on the computer that serves it.');
     } else if (!window.crossOriginIsolated) {
         fail('Orvane cannot start: its threads share memory, which a browser allows only on a ' +
              'cross-origin isolated page. The server must send the page with the headers ' +
