@@ -174,9 +174,14 @@ chmod 000 "$work/nobody/Orvane.ini"
 mkdir -m 700 "$work/nobody/runtime"
 chown -R 65534:65534 "$work/nobody"
 orvane=$work/nobody/orvane
+# A sanitizer build's options (its suppressions among them) go through the clean environment.
+sanitizer_options=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS TSAN_OPTIONS; do
+    [ -z "${!name:-}" ] || sanitizer_options+=("$name=${!name}")
+done
 draws_despite_settings "a file of mode 000" setpriv --reuid=65534 --regid=65534 --clear-groups \
     env -i HOME="$work/nobody" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
-    XDG_RUNTIME_DIR="$work/nobody/runtime"
+    XDG_RUNTIME_DIR="$work/nobody/runtime" "${sanitizer_options[@]}"
 orvane=$work/orvane
 mkfifo "$work/Orvane.ini"
 for delay in 0 0.05 0.2 0.5 1 1.5; do
