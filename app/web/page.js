@@ -28,7 +28,7 @@
     }
 
     // The workers share the program's memory, which a browser gives only to a page that is
-    // cross-origin isolated, and it isolates only secure pages: https, or this computer's own
+    // cross-origin isolated, and it isolates only secure pages: https, or plain http from a loopback
     // address.
     if (location.protocol === 'file:') {
         fail('Orvane cannot start from a file: a browser gives its threads the memory they ' +

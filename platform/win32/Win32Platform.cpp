@@ -92,9 +92,7 @@ bool insideWindowsFolder(const std::wstring& folder) {
            _wcsnicmp(inner.c_str(), outer.c_str(), outer.size()) == 0 &&
            (inner.size() == outer.size() || inner[outer.size()] == L'\\');
 }
-} // namespace
 
-namespace {
 // A REG_EXPAND_SZ value with its %NAME% references replaced, as the system reads such values
 // ("%APPDATA%\MyOrvane\Orvane.ini"); a name that is not set stays as written.
 std::wstring expandedEnvironment(const std::wstring& text) {
