@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../platform/BandWorkers.h"
+#include "../platform/threads/BandWorkers.h"
 #include "../platform/ImageControl.h"
 #include "EdgeFilter.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Oracle.h"
-#include "platform/Random.h"
-#include "platform/SoftExtended.h"
+#include "platform/arithmetic/Random.h"
+#include "platform/arithmetic/SoftExtended.h"
 #include "platform/headless/HeadlessImage.h"
 #include "platform/Processors.h"
 #include "scene/SceneView.h"

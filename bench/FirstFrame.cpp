@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/PixelMemory.h"
-#include "platform/Random.h"
-#include "platform/TThread.h"
+#include "platform/memory/PixelMemory.h"
+#include "platform/arithmetic/Random.h"
+#include "platform/threads/TThread.h"
 #include "platform/headless/HeadlessImage.h"
 #include "platform/Processors.h"
 #include "settings/SettingsStore.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Random.h"
+#include "platform/arithmetic/Random.h"
 #include "platform/headless/HeadlessImage.h"
 #include "platform/Processors.h"
 #include "scene/SceneView.h"

@@ -1,5 +1,5 @@
 #include "Processors.h"
 
-#include "TThread.h"
+#include "threads/TThread.h"
 
 SystemProcessors::SystemProcessors() : SystemProcessors(TThread::processorCount()) {}

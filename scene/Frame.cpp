@@ -1,6 +1,6 @@
 // A frame: the sun moves on, every row of the picture is shaded from the record and smoothed,
 // and the sun is marked.
-#include "../platform/BandWorkers.h"
+#include "../platform/threads/BandWorkers.h"
 #include "SineCosine.h"
 #include "TOrvane.h"
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "../platform/Random.h"
+#include "../platform/arithmetic/Random.h"
 #include "PictureBounds.h"
 #include "TOrvane.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "../platform/ExtendedPrecision.h"
+#include "../platform/arithmetic/ExtendedPrecision.h"
 #include "RecordRows.h"
 #include "TOrvane.h"
 

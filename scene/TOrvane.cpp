@@ -1,6 +1,6 @@
 #include "TOrvane.h"
 
-#include "../platform/Random.h"
+#include "../platform/arithmetic/Random.h"
 #include "RowKernels.h"
 #include "SceneDescription.h"
 

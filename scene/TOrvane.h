@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "../antialiasing/TAntiAliasing.h"
-#include "../platform/BandWorkers.h"
+#include "../platform/threads/BandWorkers.h"
 #include "../platform/ImageControl.h"
-#include "../platform/PixelMemory.h"
+#include "../platform/memory/PixelMemory.h"
 #include "../platform/Processors.h"
 #include "../settings/SettingsStore.h"
 

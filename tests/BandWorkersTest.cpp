@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/BandWorkers.h"
+#include "platform/threads/BandWorkers.h"
 
 TEST(BandWorkers, EveryBandOnceAPassOnItsOwnThreadAndAFailingBandEndsOnlyItself) {
     BandWorkers workers(3);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "platform/FileOperations.h"
-#include "platform/StandardFiles.h"
+#include "platform/files/FileOperations.h"
+#include "platform/files/StandardFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "SceneFixture.h"
-#include "platform/StandardFiles.h"
+#include "platform/files/StandardFiles.h"
 #include "platform/linux/LinuxFiles.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"

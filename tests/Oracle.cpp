@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/ExtendedPrecision.h"
+#include "platform/arithmetic/ExtendedPrecision.h"
 #include "scene/SceneView.h"
 #include "scene/SineCosine.h"
 

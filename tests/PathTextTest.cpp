@@ -8,8 +8,8 @@
 
 #include "Latin1Locale.h"
 #include "SceneFixture.h"
-#include "platform/PathText.h"
-#include "platform/StandardFiles.h"
+#include "platform/files/PathText.h"
+#include "platform/files/StandardFiles.h"
 
 // A test in a Latin-1 locale of its own, compiled into its scratch folder.
 class InALatin1Locale : public ::testing::Test {

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "SceneFixture.h"
-#include "platform/FileOperations.h"
-#include "platform/StandardFiles.h"
+#include "platform/files/FileOperations.h"
+#include "platform/files/StandardFiles.h"
 
 namespace fs = std::filesystem;
 

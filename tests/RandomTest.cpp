@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Random.h"
+#include "platform/arithmetic/Random.h"
 
 TEST(Random, StaysInRangeAndEveryCallAdvances) {
     RandSeed(5);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/InstructionSets.h"
-#include "platform/Random.h"
+#include "platform/arithmetic/Random.h"
 #include "platform/headless/HeadlessImage.h"
 #include "TestPlatform.h"
 #include "scene/SceneDescription.h"

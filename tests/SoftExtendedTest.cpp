@@ -9,7 +9,7 @@
 #include <ostream>
 #include <random>
 
-#include "platform/SoftExtended.h"
+#include "platform/arithmetic/SoftExtended.h"
 
 namespace {
 using Kind = SoftExtended::Kind;

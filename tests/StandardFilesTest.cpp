@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "SceneFixture.h"
-#include "platform/StandardFiles.h"
+#include "platform/files/StandardFiles.h"
 
 TEST(StandardFiles, FileExistsFollowsLinksAndSkipsFolders) {
     TemporaryFolder folder;

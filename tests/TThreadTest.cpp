@@ -3,7 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "platform/TThread.h"
+#include "platform/threads/TThread.h"
 
 namespace {
 class Worker : public TThread {

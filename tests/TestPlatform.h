@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/PortableFiles.h"
+#include "platform/files/PortableFiles.h"
 #include "platform/TickSchedule.h"
 
 // Per-user values in memory: an entry is that value, and a write makes one.

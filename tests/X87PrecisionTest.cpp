@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "platform/BandWorkers.h"
-#include "platform/ExtendedPrecision.h"
-#include "platform/TThread.h"
+#include "platform/threads/BandWorkers.h"
+#include "platform/arithmetic/ExtendedPrecision.h"
+#include "platform/threads/TThread.h"
 
 namespace {
 class PrecisionProbe : public TThread {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "SceneFixture.h"
-#include "platform/PortableFiles.h"
+#include "platform/files/PortableFiles.h"
 #include "platform/linux/XdgUserValues.h"
 #include "settings/SettingsStore.h"
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <streambuf>
 
-#include "../platform/StandardFiles.h"
+#include "../platform/files/StandardFiles.h"
 #include "RenderOptions.h"
 
 using nlohmann::json;

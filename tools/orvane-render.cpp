@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../platform/Random.h"
-#include "../platform/StandardFiles.h"
+#include "../platform/arithmetic/Random.h"
+#include "../platform/files/StandardFiles.h"
 #include "../platform/headless/HeadlessImage.h"
 #include "../scene/SceneView.h"
 #include "ImageFiles.h"

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "SessionLock.h"
-#include "platform/StandardFiles.h"
+#include "platform/files/StandardFiles.h"
 #include "platform/linux/XdgUserValues.h"
 
 extern char** environ;

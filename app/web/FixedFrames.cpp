@@ -1,6 +1,6 @@
 #include "FixedFrames.h"
 
-#include "platform/Random.h"
+#include "platform/arithmetic/Random.h"
 #include "platform/headless/HeadlessImage.h"
 #include "scene/TOrvane.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../PixelMemory.h"
+#include "../memory/PixelMemory.h"
 #include "../SizedImageControl.h"
 
 // An image control that exists only in memory: the picture is a plain array of words, and a

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/PortableFiles.h"
+#include "platform/files/PortableFiles.h"
 
 // The file system of a Linux desktop. A copy installed into the system's folders (/usr, /opt,
 // ...) never keeps settings beside itself, not even when its user may write there: root's save

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/FileOperations.h"
-#include "platform/PathText.h"
-#include "platform/PendingTemporaries.h"
-#include "platform/StandardFiles.h"
+#include "platform/files/FileOperations.h"
+#include "platform/files/PathText.h"
+#include "platform/files/PendingTemporaries.h"
+#include "platform/files/StandardFiles.h"
 
 namespace {
 [[noreturn]] void failStep() {

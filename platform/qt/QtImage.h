@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ImageControl.h"
-#include "platform/PixelMemory.h"
+#include "platform/memory/PixelMemory.h"
 
 class X11SharedPicture;
 

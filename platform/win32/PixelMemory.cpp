@@ -1,4 +1,4 @@
-#include "../PixelMemory.h"
+#include "../memory/PixelMemory.h"
 
 #include <windows.h>
 

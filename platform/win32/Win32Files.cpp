@@ -8,9 +8,9 @@
 #include <cwchar>
 
 #include "WideText.h"
-#include "platform/FileOperations.h"
-#include "platform/PendingTemporaries.h"
-#include "platform/StandardFiles.h"
+#include "platform/files/FileOperations.h"
+#include "platform/files/PendingTemporaries.h"
+#include "platform/files/StandardFiles.h"
 
 namespace {
 [[noreturn]] void failStep(DWORD code = GetLastError()) {

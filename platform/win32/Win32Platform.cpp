@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "WideText.h"
-#include "platform/StandardFiles.h"
+#include "platform/files/StandardFiles.h"
 
 namespace {
 [[noreturn]] void fail(const std::string& what, const std::string& path, DWORD code) {

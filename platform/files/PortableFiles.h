@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-#include "Files.h"
+#include "../Files.h"
 
 // The file system through the standard library (see StandardFiles.h), for a program whose own
 // file is `executablePath` ("" for one that has none to speak of, as the tests give).

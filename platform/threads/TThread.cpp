@@ -1,6 +1,6 @@
 #include "TThread.h"
 
-#include "ExtendedPrecision.h"
+#include "../arithmetic/ExtendedPrecision.h"
 
 TThread::~TThread() {
     WaitFor();
