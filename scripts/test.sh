@@ -12,12 +12,14 @@ jobs=$(nproc)
 
 failed=() # the titles of the steps that failed, with their exit status
 step() { # title, then the command (often a function below) that the step runs
-    local title=$1 status
+    local title=$1 status start=$SECONDS
     shift
     printf '\n==== %s\n' "$title"
     # Not in a condition: there errexit would be off inside the subshell as well.
     (set -euo pipefail; "$@")
     status=$?
+    # Each step's time, so that whoever keeps the run within its hour sees where it goes.
+    printf '==== %d s: %s\n' "$((SECONDS - start))" "$title"
     [ "$status" -eq 0 ] || failed+=("$(printf '%-4s %s' "$status" "$title")")
 }
 
