@@ -7,7 +7,8 @@ InstructionSet widestInstructionSet() {
 
 std::vector<InstructionSet> supportedInstructionSets() {
     std::vector<InstructionSet> sets;
-    for (InstructionSet set : {InstructionSet::baseline, InstructionSet::avx2, InstructionSet::wasmSimd128})
+    for (InstructionSet set :
+         {InstructionSet::baseline, InstructionSet::avx2, InstructionSet::wasmSimd128})
         if (processorRuns(set))
             sets.push_back(set);
     return sets;
