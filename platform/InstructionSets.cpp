@@ -7,12 +7,21 @@ InstructionSet widestInstructionSet() {
 
 std::vector<InstructionSet> supportedInstructionSets() {
     std::vector<InstructionSet> sets;
-    for (InstructionSet set : {InstructionSet::baseline, InstructionSet::avx2})
+    for (InstructionSet set :
+         {InstructionSet::baseline, InstructionSet::avx2, InstructionSet::wasmSimd128})
         if (processorRuns(set))
             sets.push_back(set);
     return sets;
 }
 
 const char* nameOf(InstructionSet set) {
-    return set == InstructionSet::avx2 ? "avx2" : "baseline";
+    switch (set) {
+    case InstructionSet::avx2:
+        return "avx2";
+    case InstructionSet::wasmSimd128:
+        return "wasmSimd128";
+    case InstructionSet::baseline:
+        break;
+    }
+    return "baseline";
 }

@@ -27,7 +27,12 @@ struct MoonRow {
     std::uint16_t index;
 };
 
+// Single-precision roots of arguments below this are exact when truncated, without a correction
+// (the wide loops' files say why).
+constexpr std::int32_t exactSingleRoots = 1 << 23;
+
 void drawRowBaseline(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner);
 void drawRowAvx2(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner);
+void drawRowSimd128(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner);
 
 } // namespace rebuild

@@ -32,9 +32,6 @@ WIDE_INLINE __m256i integerRoots(__m256i t) {
 } // namespace
 
 namespace {
-// Roots of arguments below this are exact when truncated, without a correction.
-constexpr std::int32_t exactSingleRoots = 1 << 23;
-
 // The eight columns from x: where the moon's depth there beats the stored one, it takes the
 // pixel. `moonDepth` are the moon's depths at those columns.
 WIDE_INLINE void depthTest(std::int32_t* depth, std::uint16_t* winner, std::int32_t x,

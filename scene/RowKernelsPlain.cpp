@@ -1,4 +1,4 @@
-// The loops of every other processor (arm64, WebAssembly): the baseline in plain C++, whatever
+// The loops of every other processor (arm64): the baseline in plain C++, whatever
 // set is asked for, since such a processor runs no other (processorRuns says so).
 #include "RowKernels.h"
 

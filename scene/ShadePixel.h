@@ -49,6 +49,24 @@ constexpr double surelyBelowOne = 1 + tolerance; // c times this under 1: not ca
 constexpr double lowSide = 1 - 2 * tolerance;    // c's bounds for the channels' products,
 constexpr double highSide = 1 + 2 * tolerance;   // wide enough for their own rounding too
 
+// The wide loops (AVX2, WebAssembly's SIMD) light their lanes in single precision, which halves
+// the work of double lanes, and keep the exact results by the same means as the double path,
+// with wider margins:
+//  - c comes from d, 1/sqrt(q) and the length, each rounded to single precision once, and two
+//    operations, so it lies within 5 x 2^-24 (relative) of the exact cosine; a channel's product
+//    adds one rounding more: within 6 x 2^-24 of 255 x c, under 1e-4 in absolute terms.
+//  - A truncated product is taken only where its fraction is more than `singleMargin` (2^-12,
+//    over twice that bound) away from an integer, or where the channel is 0 and the product
+//    exactly 0.
+//  - c is capped, or not, only where it is 2^-20 away from 1.
+// Every other lit pixel goes through the exact path: about one in a thousand. The normal's
+// squared length is exact in single precision below `exactSingleIntegers`, and its single root
+// then correctly rounded; above, the root is taken in double and rounded to single.
+constexpr float singleMargin = 1.0f / 4096;
+constexpr float surelyCappedSingle = 1 - 1.0f / 1048576;
+constexpr float surelyBelowOneSingle = 1 + 1.0f / 1048576;
+constexpr std::int32_t exactSingleIntegers = 1 << 24;
+
 // floor(channel x brightness) for every brightness within the tolerance of c (0 < c < 1), or -1
 // when they do not all agree. `low` and `high` are c times lowSide and highSide.
 inline int certainChannel(std::uint8_t channel, double low, double high) {
@@ -107,6 +125,14 @@ inline double lengthOf(const TOrvane::CVector3D& n) {
     return std::sqrt(static_cast<double>(squaredLength(n)));
 }
 
+// The pixel at column x through the exact path, lit by `light`: the wide loops' pixels that
+// their lanes cannot be sure of.
+inline std::uint32_t exactPixel(const RecordRow& r, int x, const MoonLight& light) {
+    const TOrvane::CVector3D n = normalAt(r, x, light.centre);
+    return exactWord(n.x * light.lx + n.y * light.ly + n.z * light.lz, light.q, lengthOf(n),
+                     light.red, light.green, light.blue);
+}
+
 // Not a pixel word (those leave the top byte 0): the fast path cannot be sure of the word.
 constexpr std::uint32_t unsure = 0xFFFFFFFF;
 
@@ -151,5 +177,7 @@ void shadeRowBaseline(const RecordRow& record, int width, const Moons& moons,
                       const TOrvane::CVector3D& sun, std::uint32_t* row);
 void shadeRowAvx2(const RecordRow& record, int width, const Moons& moons,
                   const TOrvane::CVector3D& sun, std::uint32_t* row);
+void shadeRowSimd128(const RecordRow& record, int width, const Moons& moons,
+                     const TOrvane::CVector3D& sun, std::uint32_t* row);
 
 } // namespace shading

@@ -20,19 +20,6 @@ WIDE_INLINE __m256i moonIndices(const std::uint16_t* p) {
     return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-// The lanes light eight pixels at once in single precision, which halves the work of double
-// lanes, and keep the exact results by the same means as the double path, with wider margins:
-//  - c comes from d, 1/sqrt(q) and the length, each rounded to single precision once, and two
-//    operations, so it lies within 5 x 2^-24 (relative) of the exact cosine; a channel's product
-//    adds one rounding more: within 6 x 2^-24 of 255 x c, under 1e-4 in absolute terms.
-//  - A truncated product is taken only where its fraction is more than `margin` (2^-12, over
-//    twice that bound) away from an integer, or where the channel is 0 and the product exactly 0.
-//  - c is capped, or not, only where it is 2^-20 away from 1.
-// Every other lit pixel goes through the exact path: about one in a thousand.
-constexpr float margin = 1.0f / 4096;
-constexpr float surelyCappedSingle = 1 - 1.0f / 1048576;
-constexpr float surelyBelowOneSingle = 1 + 1.0f / 1048576;
-
 // The channel of eight pixels (32-bit lanes) scaled by c and truncated; `certain` loses the
 // lanes where that might differ from the exact product's.
 WIDE_INLINE __m256i scaled(__m256i channel, __m256 c, __m256& certain) {
@@ -40,8 +27,8 @@ WIDE_INLINE __m256i scaled(__m256i channel, __m256 c, __m256& certain) {
     const __m256 whole = _mm256_round_ps(value, _MM_FROUND_TO_ZERO);
     const __m256 fraction = _mm256_sub_ps(value, whole);
     const __m256 clear =
-        _mm256_and_ps(_mm256_cmp_ps(fraction, _mm256_set1_ps(margin), _CMP_GT_OQ),
-                      _mm256_cmp_ps(fraction, _mm256_set1_ps(1 - margin), _CMP_LT_OQ));
+        _mm256_and_ps(_mm256_cmp_ps(fraction, _mm256_set1_ps(singleMargin), _CMP_GT_OQ),
+                      _mm256_cmp_ps(fraction, _mm256_set1_ps(1 - singleMargin), _CMP_LT_OQ));
     const __m256 zero = _mm256_castsi256_ps(_mm256_cmpeq_epi32(channel, _mm256_setzero_si256()));
     certain = _mm256_and_ps(certain, _mm256_or_ps(clear, zero));
     return _mm256_cvttps_epi32(whole);
@@ -79,9 +66,6 @@ struct Lit {
     __m256i words;  // 0 where the surface faces away
     __m256i unsure; // facing lanes that need the exact path
 };
-
-// Integers below this are exact in single precision.
-constexpr std::int32_t exactSingleIntegers = 1 << 24;
 
 // `lanes` are the pixels of the aimed moon; the others' words are computed but not used.
 WIDE_INLINE Lit lightBlock(const RecordRow& r, int x, __m256i depth, __m256i lanes,
@@ -131,13 +115,6 @@ WIDE_INLINE Lit lightBlock(const RecordRow& r, int x, __m256i depth, __m256i lan
 
 WIDE_INLINE unsigned lanesOf(__m256i mask) {
     return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
-}
-
-// The pixel at column i through the exact path, lit by `light`.
-WIDE_INLINE std::uint32_t exactPixel(const RecordRow& r, int i, const MoonLight& light) {
-    const TOrvane::CVector3D n = normalAt(r, i, light.centre);
-    return exactWord(n.x * light.lx + n.y * light.ly + n.z * light.lz, light.q, lengthOf(n),
-                     light.red, light.green, light.blue);
 }
 
 // The eight pixels from x. Most blocks lie inside one moon and are lit at once; one that an

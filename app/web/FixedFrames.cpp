@@ -4,9 +4,9 @@
 #include "platform/headless/HeadlessImage.h"
 #include "scene/TOrvane.h"
 
-std::uint64_t fixedFrames::hashAt(double angle) {
+std::uint64_t fixedFrames::hashAt(double angle, InstructionSet set) {
     HeadlessImage image(width, height);
-    SystemProcessors processors(workers);
+    SystemProcessors processors(workers, set);
     FixedSettings settings;
     TOrvane scene(&image, processors, settings);
     RandSeed(seed);

@@ -10,6 +10,8 @@ bool processorRuns(InstructionSet set) {
         // both the processor and the system.
         __builtin_cpu_init(); // callers may run among the static constructors
         return __builtin_cpu_supports("avx2");
+    case InstructionSet::wasmSimd128:
+        return false;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Orvane in a web page, as make web builds it and make web-serve serves it:
-#  - the WebAssembly build draws the fixed scene's frames, under Node, with the native hashes;
+#  - the WebAssembly build, with each of its instruction sets, draws the pictures of the literal
+#    passes and the fixed scene's frames, under Node, with the native hashes;
 #  - in headless Chromium, the served page draws lit moons into a canvas of the page's size in
 #    device pixels (at a device pixel ratio of 2), and its check draws the same frame hash; it
 #    names its canvas, its slider and its buttons for a screen reader, and no request fails;
@@ -32,7 +33,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-scripts/build-web.sh orvane_web_frames >/dev/null
+scripts/build-web.sh orvane_web_frames orvane_web_suites >/dev/null
+echo "== The suites that draw pixels, with each instruction set of WebAssembly, under Node"
+node --no-experimental-fetch build-web/tests/web/orvane_web_suites.js --gtest_brief=1 ||
+    fail "the WebAssembly loops do not draw the pictures of the literal passes"
 echo "== The fixed scene's frames in WebAssembly, under Node"
 # Node 20 prints a warning about its experimental fetch into the program's output unless told not
 # to use it.
