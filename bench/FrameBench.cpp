@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BandedSmoothing.h"
 #include "MemoryFloor.h"
 #include "Oracle.h"
 #include "platform/InstructionSets.h"
@@ -100,7 +101,7 @@ void smoothingPasses(benchmark::State& state, const Case& c) {
     const auto shaded = s.image.pixels;
     // The scene's smoothing, on a team of the same size with the same loops.
     BandWorkers workers(s.processors.processorCount());
-    TAntiAliasing smoothing(&s.image, 0, workers, rowKernelsFor(instructions).smoothing);
+    BandedSmoothing smoothing(&s.image, 0, workers, rowKernelsFor(instructions).smoothing);
     for (auto _ : state) {
         state.PauseTiming();
         s.image.pixels = shaded; // smoothing works in place: start each time from the shading
