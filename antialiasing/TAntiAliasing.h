@@ -26,12 +26,14 @@ public:
     // Pass 1 over one row, reading `above` and `below` as its neighbours.
     void forwardRow(const std::uint32_t* above, std::uint32_t* row,
                     const std::uint32_t* below) const {
-        rows.forward(above, row, below, image->pictureWidth(), static_cast<std::uint32_t>(background));
+        rows.forward(above, row, below, image->pictureWidth(),
+                     static_cast<std::uint32_t>(background));
     }
     // Pass 2 over one row, the same way.
     void backwardRow(const std::uint32_t* above, std::uint32_t* row,
                      const std::uint32_t* below) const {
-        rows.backward(above, row, below, image->pictureWidth(), static_cast<std::uint32_t>(background));
+        rows.backward(above, row, below, image->pictureWidth(),
+                      static_cast<std::uint32_t>(background));
     }
     // All of pass 2, once pass 1 has finished everywhere.
     void secondPass();

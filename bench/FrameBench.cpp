@@ -55,7 +55,7 @@ struct Scene {
         for (std::int32_t depth : SceneView(*scene).depthBuffer())
             covered += depth != INT_MIN;
     }
-    const oracle::Buffers& literalBuffers() {
+    const oracle::SevenBuffers& literalBuffers() {
         if (!buffers)
             buffers = oracle::buildBuffers(image.width(), image.height(), moons);
         return *buffers;
@@ -65,7 +65,7 @@ struct Scene {
     FixedSettings settings;
     std::unique_ptr<TOrvane> scene;
     std::vector<oracle::Moon> moons;
-    std::optional<oracle::Buffers> buffers;
+    std::optional<oracle::SevenBuffers> buffers;
     std::size_t covered = 0;
 };
 
