@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BandedSmoothing.h"
 #include "MemoryFloor.h"
 #include "Oracle.h"
 #include "platform/InstructionSets.h"
@@ -54,7 +55,7 @@ struct Scene {
         for (std::int32_t depth : SceneView(*scene).depthBuffer())
             covered += depth != INT_MIN;
     }
-    const oracle::Buffers& literalBuffers() {
+    const oracle::SevenBuffers& literalBuffers() {
         if (!buffers)
             buffers = oracle::buildBuffers(image.width(), image.height(), moons);
         return *buffers;
@@ -64,7 +65,7 @@ struct Scene {
     FixedSettings settings;
     std::unique_ptr<TOrvane> scene;
     std::vector<oracle::Moon> moons;
-    std::optional<oracle::Buffers> buffers;
+    std::optional<oracle::SevenBuffers> buffers;
     std::size_t covered = 0;
 };
 
@@ -100,7 +101,7 @@ void smoothingPasses(benchmark::State& state, const Case& c) {
     const auto shaded = s.image.pixels;
     // The scene's smoothing, on a team of the same size with the same loops.
     BandWorkers workers(s.processors.processorCount());
-    TAntiAliasing smoothing(&s.image, 0, workers, rowKernelsFor(instructions).smoothing);
+    BandedSmoothing smoothing(&s.image, 0, workers, rowKernelsFor(instructions).smoothing);
     for (auto _ : state) {
         state.PauseTiming();
         s.image.pixels = shaded; // smoothing works in place: start each time from the shading

@@ -27,7 +27,7 @@ void TOrvane::placeSun(double angle) {
     sunPosition.y = height / 2;
 }
 
-// The same picture as shading every row and then smoothing it (TAntiAliasing::smooth), drawn
+// The same picture as shading every row and then running both smoothing passes over it, drawn
 // in one go: each band shades its rows and runs the first smoothing pass over each row as soon
 // as the row below it is shaded, while both are still in the processor's caches, instead of
 // reading the picture back from memory. The shading writes every pixel, so the picture needs no

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Oracle.h"
-#include "antialiasing/TAntiAliasing.h"
+#include "BandedSmoothing.h"
 #include "SceneFixture.h"
 #include "platform/headless/HeadlessImage.h"
 #include "scene/RowKernels.h"
@@ -20,7 +20,7 @@ struct Smoothing {
     std::uint32_t& at(int x, int y) { return image.scanLine(y)[x]; }
     HeadlessImage image;
     BandWorkers workers;
-    TAntiAliasing pass;
+    BandedSmoothing pass;
 };
 } // namespace
 

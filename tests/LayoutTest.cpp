@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BufferChecks.h"
+#include "RecordChecks.h"
 #include "Oracle.h"
 #include "SceneFixture.h"
 
@@ -142,6 +142,6 @@ TEST(Layout, EverySizeChangeLeavesABlackPictureAndBuffersOfTheNewLayout) {
             ASSERT_EQ(pixel, 0u) << w << "x" << h;
         const auto b = oracle::buildBuffers(w, h, oracle::moonsOf(scene));
         ASSERT_EQ(SceneView(scene).pixelMoon().size(), b.depth.size());
-        expectSameBuffers(oracle::buffersOf(scene), b, std::to_string(w) + "x" + std::to_string(h));
+        expectRecordStandsFor(scene, b, std::to_string(w) + "x" + std::to_string(h));
     }
 }

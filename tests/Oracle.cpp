@@ -14,12 +14,12 @@ std::int32_t integerRoot(std::int64_t n) {
     return static_cast<std::int32_t>(std::sqrt(static_cast<double>(n)));
 }
 
-Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {
+SevenBuffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {
     const std::size_t n = static_cast<std::size_t>(width) * height;
-    Buffers b{PixelBuffer<std::int32_t>(n, INT_MIN), PixelBuffer<Vector>(n, Vector{}),
-              PixelBuffer<Vector>(n, Vector{}),      PixelBuffer<double>(n, 1.0),
-              PixelBuffer<std::uint8_t>(n, 0),       PixelBuffer<std::uint8_t>(n, 0),
-              PixelBuffer<std::uint8_t>(n, 0)};
+    SevenBuffers b{PixelBuffer<std::int32_t>(n, INT_MIN), PixelBuffer<Vector>(n, Vector{}),
+                   PixelBuffer<Vector>(n, Vector{}),      PixelBuffer<double>(n, 1.0),
+                   PixelBuffer<std::uint8_t>(n, 0),       PixelBuffer<std::uint8_t>(n, 0),
+                   PixelBuffer<std::uint8_t>(n, 0)};
     for (const Moon& moon : moons) {
         const int r = moon.radius, cx = moon.centre.x, cy = moon.centre.y, cz = moon.centre.z;
         for (int y = std::max(0, cy - r); y < std::min(cy + r, height); ++y) {
@@ -47,21 +47,22 @@ Buffers buildBuffers(int width, int height, const std::vector<Moon>& moons) {
     return b;
 }
 
-Buffers buffersOf(const TOrvane& scene) {
+SevenBuffers buffersOf(const TOrvane& scene) {
     const SceneView view(scene);
     return buffersOf(view.depthBuffer(), view.pixelMoon(), view.moons(), view.width());
 }
 
-Buffers buffersOf(const PixelBuffer<std::int32_t>& depth, const PixelBuffer<std::uint16_t>& winner,
-                  const std::vector<Moon>& moons, int width) {
+SevenBuffers buffersOf(const PixelBuffer<std::int32_t>& depth,
+                       const PixelBuffer<std::uint16_t>& winner, const std::vector<Moon>& moons,
+                       int width) {
     const std::size_t n = depth.size();
-    Buffers b{depth,
-              PixelBuffer<Vector>(n, Vector{}),
-              PixelBuffer<Vector>(n, Vector{}),
-              PixelBuffer<double>(n, 1.0),
-              PixelBuffer<std::uint8_t>(n, 0),
-              PixelBuffer<std::uint8_t>(n, 0),
-              PixelBuffer<std::uint8_t>(n, 0)};
+    SevenBuffers b{depth,
+                   PixelBuffer<Vector>(n, Vector{}),
+                   PixelBuffer<Vector>(n, Vector{}),
+                   PixelBuffer<double>(n, 1.0),
+                   PixelBuffer<std::uint8_t>(n, 0),
+                   PixelBuffer<std::uint8_t>(n, 0),
+                   PixelBuffer<std::uint8_t>(n, 0)};
     for (std::size_t i = 0; i < n; ++i) {
         if (b.depth.at(i) == INT_MIN)
             continue;
@@ -85,7 +86,7 @@ Vector sunPositionAt(double angle, int width, int height) {
             static_cast<std::int32_t>(sine(angle) * 500)};
 }
 
-Picture shade(const Buffers& b, int width, int height, Vector sun) {
+Picture shade(const SevenBuffers& b, int width, int height, Vector sun) {
     Picture picture(static_cast<std::size_t>(width) * height, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -161,7 +162,7 @@ void smooth(Picture& picture, int width, int height, int threads) {
                 smoothPixel(picture, before, width, x, y, bound(i) + 1, bound(i + 1));
 }
 
-void drawSun(Picture& picture, const Buffers& b, int width, int height, Vector sun) {
+void drawSun(Picture& picture, const SevenBuffers& b, int width, int height, Vector sun) {
     const auto inside = [&](int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; };
     if (inside(sun.x, sun.y) &&
         b.depth.at(static_cast<std::size_t>(sun.y) * width + sun.x) >= sun.z)
@@ -172,7 +173,7 @@ void drawSun(Picture& picture, const Buffers& b, int width, int height, Vector s
             picture.at(static_cast<std::size_t>(sun.y + dy) * width + sun.x + dx) = 0x00FFFF00;
 }
 
-Picture frame(const Buffers& buffers, int width, int height, double angle, bool showSun,
+Picture frame(const SevenBuffers& buffers, int width, int height, double angle, bool showSun,
               int threads) {
     const Vector sun = sunPositionAt(angle, width, height);
     Picture picture = shade(buffers, width, height, sun);

@@ -18,7 +18,7 @@ protected:
 };
 } // namespace
 
-TEST(TThread, WorkersComputeWithTheFullX87Mantissa) {
+TEST(X87Precision, EveryTThreadComputesWithTheFullMantissa) {
     const unsigned short original = x87ControlWord();
     setX87ControlWord(
         static_cast<unsigned short>((original & ~x87PrecisionMask) | 0x200)); // 53 bits
@@ -28,7 +28,7 @@ TEST(TThread, WorkersComputeWithTheFullX87Mantissa) {
     EXPECT_EQ(probe->seen & x87PrecisionMask, x87Extended);
 }
 
-TEST(BandWorkers, EveryBandComputesWithTheFullX87Mantissa) {
+TEST(X87Precision, EveryBandComputesWithTheFullMantissa) {
     BandWorkers workers(3);
     for (int pass = 0; pass < 20; ++pass) {
         unsigned short precision[3] = {};

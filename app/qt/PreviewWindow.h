@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ErrorBox.h"
+#include "MainLoop.h"
 #include "WaylandVisibility.h"
 #include "X11Visibility.h"
-#include "TerminationSignals.h"
 #include "app/TForm2.h"
 #include "platform/qt/QtImage.h"
 

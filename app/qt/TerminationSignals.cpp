@@ -2,22 +2,20 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QThread>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "MainLoop.h"
+
 namespace {
 int signalPipe[2] = {-1, -1}; // written by the handler, read on the GUI thread
-bool requested = false;
 
 // Until the main loop runs there is no loop to hand the signal to, and the start may be waiting
 // on the system (a slow file, a busy X server): the signal then ends the program at once.
-volatile std::sig_atomic_t loopRunning = 0;
-
 void onSignal(int) {
-    if (!loopRunning)
+    if (!mainLoopRunning())
         ::_exit(0);
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
@@ -26,7 +24,9 @@ void onSignal(int) {
     ::alarm(1);
 }
 
-void onLateEnd(int) { ::_exit(0); }
+void onLateEnd(int) {
+    ::_exit(0);
+}
 } // namespace
 
 void quitOnTerminationSignals() {
@@ -46,23 +46,4 @@ void quitOnTerminationSignals() {
         sigaction(signal, &action, nullptr);
     action.sa_handler = onLateEnd;
     sigaction(SIGALRM, &action, nullptr);
-}
-
-void endProgram() {
-    requested = true;
-    // exit, not quit: every running loop ends, a modal box's included, and no window is asked
-    // whether it agrees. Without a running loop there is nothing to end, and an exit then would
-    // also end, at once, the loop of the message box that may follow.
-    if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
-}
-
-void runMainLoop() {
-    loopRunning = 1;
-    QCoreApplication::exec();
-    loopRunning = 0;
-}
-
-bool terminationRequested() {
-    return requested;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ErrorBox.h"
+#include "MainLoop.h"
 #include "PreviewWindow.h"
 #include "SaverWindow.h"
 #include "SettingsDialog.h"

@@ -1,6 +1,6 @@
 // Orvane.scr: the Windows screen saver. "/s" runs the saver, "/p HWND" the preview inside the
 // system's settings window, "/c:HWND" the settings dialog owned by that window, anything else
-// the settings dialog on its own (Startup.h lists every spelling).
+// the settings dialog on its own (app/ModeChoice.h lists every spelling).
 #include <windows.h>
 #include <commctrl.h>
 

@@ -4,7 +4,7 @@
 
 #include "app/ModeChoice.h"
 
-TEST(Startup, ModeAndWindowInEveryFormThatStartersUse) {
+TEST(ModeChoice, ModeAndWindowInEveryFormThatStartersUse) {
     struct Case {
         std::vector<std::string> args;
         Mode mode;
@@ -45,12 +45,12 @@ TEST(Startup, ModeAndWindowInEveryFormThatStartersUse) {
     }
 }
 
-TEST(Startup, LowerCaseTouchesAsciiLettersOnly) {
+TEST(ModeChoice, LowerCaseTouchesAsciiLettersOnly) {
     EXPECT_EQ(lowerCase("/S"), "/s");
     EXPECT_EQ(lowerCase("AbZ-\xC3\x89"), "abz-\xC3\x89");
 }
 
-TEST(Startup, WindowNumbers) {
+TEST(ModeChoice, WindowNumbers) {
     struct Case {
         std::string text;
         long long value;
@@ -63,7 +63,7 @@ TEST(Startup, WindowNumbers) {
         EXPECT_THROW(windowNumber(bad), std::invalid_argument) << bad;
 }
 
-TEST(Startup, WindowNumberMessagesSayWhatIsWrong) {
+TEST(ModeChoice, WindowNumberMessagesSayWhatIsWrong) {
     const auto message = [](const std::string& text) {
         try {
             windowNumber(text);

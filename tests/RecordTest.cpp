@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "BufferChecks.h"
+#include "RecordChecks.h"
 #include "Oracle.h"
 #include "SceneFixture.h"
 #include "scene/RecordRows.h"
@@ -23,12 +23,12 @@ std::set<std::pair<int, int>> covered(const TOrvane& scene) {
     return pixels;
 }
 
-class Buffers : public EveryInstructionSet {};
+class Record : public EveryInstructionSet {};
 } // namespace
 
-INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(Buffers);
+INSTANTIATE_FOR_EVERY_INSTRUCTION_SET(Record);
 
-TEST_P(Buffers, NoMoonsLeavesEveryElementEmpty) {
+TEST_P(Record, NoMoonsLeavesEveryElementEmpty) {
     SceneFixture f(6, 4);
     TOrvane& scene = f.make(0);
     ASSERT_EQ(SceneView(scene).depthBuffer().size(), 24u);
@@ -39,7 +39,7 @@ TEST_P(Buffers, NoMoonsLeavesEveryElementEmpty) {
     }
 }
 
-TEST_P(Buffers, RadiusOneCoversTwoPixels) {
+TEST_P(Record, RadiusOneCoversTwoPixels) {
     // row cy: [cx-1][cx]
     SceneFixture f(10, 10);
     TOrvane& scene = f.make({{0x112233, 1, {5, 4, 7}}});
@@ -59,7 +59,7 @@ TEST_P(Buffers, RadiusOneCoversTwoPixels) {
     EXPECT_EQ(b.blue[centre], 0x33);
 }
 
-TEST_P(Buffers, RadiusTwoCoversEightPixels) {
+TEST_P(Record, RadiusTwoCoversEightPixels) {
     // row cy-2: (empty)   row cy-1: [cx-1][cx]   row cy: [cx-2..cx+1]   row cy+1: [cx-1][cx]
     SceneFixture f(10, 10);
     TOrvane& scene = f.make({{0xFFFFFF, 2, {5, 5, 0}}});
@@ -69,7 +69,7 @@ TEST_P(Buffers, RadiusTwoCoversEightPixels) {
     EXPECT_EQ(oracle::buffersOf(scene).normal[5 * 10 + 5], (V{0, 0, 2}));
 }
 
-TEST_P(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
+TEST_P(Record, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
     SceneFixture f(20, 20);
     TOrvane& scene = f.make({{0x0000FF, 5, {10, 10, 0}}, {0x00FF00, 5, {10, 10, 0}}, {0xFF0000, 3, {14, 10, 4}}});
     const auto& winner = SceneView(scene).pixelMoon();
@@ -82,7 +82,7 @@ TEST_P(Buffers, EqualDepthKeepsTheEarlierMoonAndNearerMoonWins) {
     EXPECT_EQ(winner[10 * 20 + 6], 0);
 }
 
-TEST_P(Buffers, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
+TEST_P(Record, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
     SceneFixture f(8, 8);
     TOrvane& scene = f.make({{0x808080, 3, {0, 7, 0}}});
     // Row 7 has h = 3: columns -3..2 of which 0..2 are inside; rows 8 and 9 fall outside.
@@ -93,13 +93,13 @@ TEST_P(Buffers, MoonsStickingOutAreClippedWithOffsetsFromTheirTrueCentre) {
     EXPECT_EQ(SceneView(scene).depthBuffer(), b.depth);
 }
 
-TEST_P(Buffers, ZeroAndNegativeRadiiCoverNothing) {
+TEST_P(Record, ZeroAndNegativeRadiiCoverNothing) {
     SceneFixture f(8, 8);
     TOrvane& scene = f.make({{0xFFFFFF, 0, {4, 4, 0}}, {0xFFFFFF, -3, {4, 4, 0}}});
     EXPECT_TRUE(covered(scene).empty());
 }
 
-TEST_P(Buffers, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
+TEST_P(Record, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
     SceneFixture f(64, 48);
     TOrvane& scene = f.make(40, 3);
     f.image.resize(30, 20);
@@ -111,16 +111,16 @@ TEST_P(Buffers, SmallerLayoutShrinksEveryBufferAndRefillsIt) {
     EXPECT_EQ(oracle::buffersOf(scene).normalLength, b.normalLength);
 }
 
-TEST_P(Buffers, MatchTheOracleOnRandomLayouts) {
+TEST_P(Record, MatchTheOracleOnRandomLayouts) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         SceneFixture f(40 + static_cast<int>(seed) * 7, 30 + static_cast<int>(seed) * 5);
         TOrvane& scene = f.make(static_cast<int>(seed) * 3, seed);
         const auto b = oracle::buildBuffers(SceneView(scene).width(), SceneView(scene).height(), oracle::moonsOf(scene));
-        expectSameBuffers(oracle::buffersOf(scene), b, "seed " + std::to_string(seed));
+        expectRecordStandsFor(scene, b, "seed " + std::to_string(seed));
     }
 }
 
-TEST_P(Buffers, HugeMoonsSeenThroughASmallPictureMatchTheOracle) {
+TEST_P(Record, HugeMoonsSeenThroughASmallPictureMatchTheOracle) {
     // Radii up to the largest that a scene file allows: rows whose s - dx^2 runs through large
     // numbers, next to perfect squares at every outline step, where a root computed in lower
     // precision would be off by one.
@@ -141,11 +141,11 @@ TEST_P(Buffers, HugeMoonsSeenThroughASmallPictureMatchTheOracle) {
     }
     TOrvane& scene = f.make(moons);
     const auto b = oracle::buildBuffers(97, 61, oracle::moonsOf(scene));
-    expectSameBuffers(oracle::buffersOf(scene), b, "huge moons");
+    expectRecordStandsFor(scene, b, "huge moons");
     EXPECT_GT(covered(scene).size(), 1000u);
 }
 
-TEST_P(Buffers, RowDepthsAreExactNextToLargeSquares) {
+TEST_P(Record, RowDepthsAreExactNextToLargeSquares) {
     // A row through a moon's centre column, with s one below, at and one above k^2 for large k:
     // single-precision arithmetic rounds k^2 - 1 up to k^2 there. Every column of the row must
     // hold cz + the exact integer root of s - dx^2. Small k too, and every k around 2896, where

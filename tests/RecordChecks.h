@@ -1,14 +1,15 @@
 #pragma once
-// Two sets of the seven per-pixel buffers compared buffer by buffer, so that a failure names the
-// buffer that differs.
+// The seven per-pixel buffers that a scene's record stands for, compared with the literal ones
+// buffer by buffer, so that a failure names the buffer that differs.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Oracle.h"
 
-inline void expectSameBuffers(const oracle::Buffers& actual, const oracle::Buffers& expected,
-                              const std::string& what) {
+inline void expectRecordStandsFor(const TOrvane& scene, const oracle::SevenBuffers& expected,
+                                  const std::string& what) {
+    const oracle::SevenBuffers actual = oracle::buffersOf(scene);
     EXPECT_EQ(actual.depth, expected.depth) << what;
     EXPECT_EQ(actual.centre, expected.centre) << what;
     EXPECT_EQ(actual.normal, expected.normal) << what;
