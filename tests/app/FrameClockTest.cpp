@@ -198,21 +198,21 @@ TEST(WindowClocks, EveryWindowTicksFromItsStartAndStopsAtItsEnd) {
     FakeSaverView saverView;
     TForm1 saver(saverView);
     saver.FormCreate();
-    EXPECT_TRUE(saver.running.clock.ticking());
+    EXPECT_TRUE(saver.running.ticking());
     const int before = saverView.picture.invalidations;
-    saver.running.clock.tick();
+    saver.running.tick();
     EXPECT_EQ(saverView.picture.invalidations, before + 1);
-    saver.running.clock.setVisible(false);
-    EXPECT_FALSE(saver.running.clock.ticking());
+    saver.running.setVisible(false);
+    EXPECT_FALSE(saver.running.ticking());
     saver.FormDestroy();
-    EXPECT_FALSE(saver.running.clock.ticking());
+    EXPECT_FALSE(saver.running.ticking());
 
     FakePreviewView previewView;
     previewView.hosts[5] = {80, 60};
     TForm2 preview(previewView, "5");
     previewView.form = &preview;
     preview.FormCreate();
-    EXPECT_TRUE(preview.running.clock.ticking());
+    EXPECT_TRUE(preview.running.ticking());
     preview.FormDestroy();
-    EXPECT_FALSE(preview.running.clock.ticking());
+    EXPECT_FALSE(preview.running.ticking());
 }
