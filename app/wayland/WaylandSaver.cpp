@@ -72,11 +72,11 @@ private:
     std::map<std::uint32_t, std::unique_ptr<OutputSurface>> outputs; // by global name
     SaverInput input; // every seat's pointer moves, counted for this saver's life
     std::vector<std::unique_ptr<SeatInput>> seats;
-    // The frame timer runs only while some output can take a frame: stopped, the process sleeps
-    // until the compositor wakes it.
+    // The frames' clock ticks only while some output can take a frame, which is what "seen"
+    // means here: a compositor asks no frame of a surface that nobody sees. Otherwise the
+    // process sleeps until the compositor wakes it.
     TimerFdTimers timers;
-    std::unique_ptr<Timer> frameTimer =
-        timers.createTimer(FrameClock::frameInterval, [this] { tick(); });
+    FrameClock clock;
     int signals = -1;
     bool running = true;
     // When the keyboard must have come, from the first frame on; unset before it and after.
@@ -114,7 +114,7 @@ WaylandSaver::WaylandSaver(wl_display* display, const CommandLine& command) : di
     if (!settings.unread().empty())
         std::cerr << "orvane: " << settings.unread() << "\n";
     globals.run = command.run;
-    globals.surfaceReady = [this] { frameTimer->setEnabled(true); };
+    globals.surfaceReady = [this] { clock.setVisible(true); };
     globals.close = [this] { running = false; };
 
     // The signals that end the saver arrive through a descriptor that the loop polls. They are
@@ -127,6 +127,7 @@ WaylandSaver::WaylandSaver(wl_display* display, const CommandLine& command) : di
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
     signals = signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
 
+    clock.start(timers, [this] { tick(); });
     registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, this);
     wl_display_roundtrip(display); // every global is known: whether layer-shell is among them
@@ -200,7 +201,7 @@ void WaylandSaver::tick() {
             drew = true;
         }
     if (!drew) // every output waits for the compositor: sleep until it calls
-        frameTimer->setEnabled(false);
+        clock.setVisible(false);
     if (drew && !drewBefore && globals.layerShell)
         keyboardDue = std::chrono::steady_clock::now() + keyboardDeadline;
     drewBefore = drewBefore || drew;

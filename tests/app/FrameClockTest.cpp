@@ -84,6 +84,20 @@ TEST_F(ClockFixture, EachTickDrawsTheFrameThenWhatGoesOverIt) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"frame", "over", "frame", "over"}));
 }
 
+// A shell that draws several pictures (the Wayland saver's outputs) gets only the ticks: its
+// frames while it says that one can be seen, then none, and no overlay of the clock's own.
+TEST_F(ClockFixture, WithoutAPictureItTicksTheFramesWhileSeen) {
+    clock.setShowFrameRate(true);
+    clock.start(platform, [this] { drawn.push_back("frames"); });
+    platform.fire(40ms);
+    clock.setVisible(false);
+    EXPECT_EQ(platform.running(), Intervals{}) << "asleep until the shell says otherwise";
+    platform.fire(40ms);
+    clock.setVisible(true);
+    platform.fire(40ms);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"frames", "frames"}));
+}
+
 // Which timers run after each notification: the frame timer (40) only while the window can be
 // seen on a lit display; one check a second (1000) otherwise, four (250) while drawing.
 TEST_F(ClockFixture, StopsItsFrameTimerWhileNothingCanBeSeen) {
