@@ -10,15 +10,15 @@ namespace {
 constexpr int fewestMoons = Settings::fewestMoons;
 constexpr int mostMoons = Settings::mostMoons;
 constexpr unsigned long long lastWindowNumber = 0xFFFFFFFF; // X11 numbers are 32 bits wide
-constexpr int shortestWait = 1;      // seconds without input before the idle watcher's saver
-constexpr int longestWait = 86400;   // a day: longer is no screen saver's wait
+constexpr int shortestWait = 1;    // seconds without input before the idle watcher's saver
+constexpr int longestWait = 86400; // a day: longer is no screen saver's wait
 
 // A whole number from `least` to `most`, written as nothing else.
 std::optional<int> numberIn(std::string_view text, int least, int most) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        value < least || value > most)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least ||
+        value > most)
         return std::nullopt;
     return value;
 }
@@ -44,8 +44,8 @@ const std::string moonRange = std::to_string(fewestMoons) + "-" + std::to_string
 const std::string moonWords =
     "a number from " + std::to_string(fewestMoons) + " to " + std::to_string(mostMoons);
 const std::string waitRange = std::to_string(shortestWait) + "-" + std::to_string(longestWait);
-const std::string waitWords =
-    "a number of seconds from " + std::to_string(shortestWait) + " to " + std::to_string(longestWait);
+const std::string waitWords = "a number of seconds from " + std::to_string(shortestWait) + " to " +
+                              std::to_string(longestWait);
 
 // What each option does to the command line. `value` is the text after it, for an option that
 // takes one; the answer is an error message, or nothing when the option holds.
@@ -119,8 +119,8 @@ const std::vector<Entry>& entries() {
          moonWords,
          [](CommandLine& r, const std::string& given, const std::string& count,
             const Window&) -> std::optional<std::string> {
-             r.overrides.moons = numberIn(count, fewestMoons, mostMoons);
-             if (!r.overrides.moons)
+             r.run.overrides.moons = numberIn(count, fewestMoons, mostMoons);
+             if (!r.run.overrides.moons)
                  return given + " needs " + moonWords + ", not " + quoted(count);
              return std::nullopt;
          }},
@@ -128,21 +128,21 @@ const std::vector<Entry>& entries() {
          "",
          [](CommandLine& r, const std::string&, const std::string&,
             const Window&) -> std::optional<std::string> {
-             r.overrides.showSun = true;
+             r.run.overrides.showSun = true;
              return std::nullopt;
          }},
         {{"-no-sun", "", "", "", 2, "hide the sun's marker instead of the saved choice", true},
          "",
          [](CommandLine& r, const std::string&, const std::string&,
             const Window&) -> std::optional<std::string> {
-             r.overrides.showSun = false;
+             r.run.overrides.showSun = false;
              return std::nullopt;
          }},
         {{"-fps", "", "", "", 3, "show the frame rate", true},
          "",
          [](CommandLine& r, const std::string&, const std::string&,
             const Window&) -> std::optional<std::string> {
-             r.showFrameRate = true;
+             r.run.showFrameRate = true;
              return std::nullopt;
          }},
         {{"-h", "-help", "", "", 4, "print this and end", false},
@@ -195,16 +195,17 @@ CommandLine parseHackOptions(const std::vector<std::string>& arguments,
     // The watcher's saver is the user's, as the settings dialog saved it, on the session's own
     // window system: nothing else on its line would reach it.
     const bool onlyWaiting = result.mode == Mode::saver && !result.wayland &&
-                             !result.overrides.moons && !result.overrides.showSun &&
-                             !result.showFrameRate;
+                             !result.run.overrides.moons && !result.run.overrides.showSun &&
+                             !result.run.showFrameRate;
     if (result.idleSeconds && !onlyWaiting)
         return usageError("-idle takes no other option: its saver uses the saved settings");
     // A run in a host's window is XScreenSaver's, whose settings panel leaves out every option
     // at its default: an option missing there means the default, so that what the panel shows
     // is what is drawn, whatever Orvane's own dialog saved.
     if (result.mode == Mode::preview) {
-        result.overrides.moons = result.overrides.moons.value_or(Settings::defaultMoonCount);
-        result.overrides.showSun = result.overrides.showSun.value_or(true);
+        result.run.overrides.moons =
+            result.run.overrides.moons.value_or(Settings::defaultMoonCount);
+        result.run.overrides.showSun = result.run.overrides.showSun.value_or(true);
     }
     return result;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Overrides.h"
+#include "RunOptions.h"
 #include "ModeChoice.h"
 
 // What the Linux program's command line asks for. It speaks two languages: a first argument
@@ -23,8 +23,7 @@ struct CommandLine {
     std::string host;
     // Preview: draw into the root window, whose number only the display knows.
     bool rootWindow = false;
-    Overrides overrides;
-    bool showFrameRate = false;
+    RunOptions run; // the window's options for this run
     // The saver on the Wayland compositor, whatever $DISPLAY says (-wayland).
     bool wayland = false;
     // -idle SECONDS: watch the session and run the saver after this many seconds without input.

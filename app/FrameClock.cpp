@@ -12,9 +12,16 @@ FrameClock::Moment FrameClock::now() {
             std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec)};
 }
 
-void FrameClock::start(Timers& timers, ImageControl& target, Action drawFrame,
-                       Action drawOver) {
-    picture = &target;
+void FrameClock::start(Timers& timers, ImageControl& target, Action drawFrame, Action drawOver) {
+    begin(timers, &target, std::move(drawFrame), std::move(drawOver));
+}
+
+void FrameClock::start(Timers& timers, Action drawFrames) {
+    begin(timers, nullptr, std::move(drawFrames), {});
+}
+
+void FrameClock::begin(Timers& timers, ImageControl* target, Action drawFrame, Action drawOver) {
+    picture = target;
     frame = std::move(drawFrame);
     over = std::move(drawOver);
     frameTimer = timers.createTimer(frameInterval, [this] { tick(); });
@@ -80,13 +87,13 @@ void FrameClock::checkWindow() {
 }
 
 void FrameClock::tick() {
-    if (!picture || stopped)
+    if (!frame || stopped)
         return;
     const Moment begin = showFrameRate ? clock() : Moment{};
     frame();
     if (over)
         over();
-    if (showFrameRate) {
+    if (showFrameRate && picture) {
         rate.frameDrawn(begin.wall, begin.processor, clock().wall);
         pixelText::drawLowerLeft(*picture, rate.lines());
     }

@@ -44,6 +44,9 @@ public:
     // Starts the ticks on `timers`: `frame` draws the scene's frame into `picture`
     // and `over` (may be empty) draws over it. Until stop(), or until the clock is destroyed.
     void start(Timers& timers, ImageControl& picture, Action frame, Action over = {});
+    // The same for a shell whose `frame` draws several pictures, each with its own overlay (the
+    // Wayland saver's outputs): the clock only says when.
+    void start(Timers& timers, Action frame);
     // No more ticks or checks: the window wants no more frames.
     void stop();
 
@@ -73,6 +76,7 @@ public:
     const FrameRate& frameRate() const { return rate; }
 
 private:
+    void begin(Timers& timers, ImageControl* picture, Action frame, Action over);
     void update();
 
     std::unique_ptr<Timer> frameTimer;

@@ -1,13 +1,15 @@
 #include "RunningScene.h"
 
-void RunningScene::start(ImageControl& image, Platform& platform, const Overrides& overrides,
+void RunningScene::start(ImageControl& image, Platform& platform, const RunOptions& options,
                          FrameClock::Action over) {
     settings = std::make_unique<SettingsFileStore>(platform.files, platform.userValues);
     readable = std::make_unique<SettingsOrDefaults>(*settings);
     current = std::make_unique<TOrvane>(&image, platform.processors, *readable);
     unread = readable->unread();
-    overrides.applyTo(*current);
-    clock.start(platform.timers, image, [this] { current->step(); }, std::move(over));
+    options.overrides.applyTo(*current);
+    clock.setShowFrameRate(options.showFrameRate);
+    clock.start(
+        platform.timers, image, [this] { current->step(); }, std::move(over));
 }
 
 void RunningScene::stop() {

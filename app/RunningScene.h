@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FrameClock.h"
-#include "Overrides.h"
+#include "RunOptions.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 #include "scene/TOrvane.h"
@@ -19,10 +19,10 @@ public:
     RunningScene& operator=(const RunningScene&) = delete;
     ~RunningScene() { stop(); }
 
-    // Finds the settings, makes the scene on `image`, applies `overrides` and starts the clock:
-    // each tick draws a frame, then `over` (may be empty) over it. Settings that cannot be read
-    // give the defaults, and unreadSettings() says why.
-    void start(ImageControl& image, Platform& platform, const Overrides& overrides = {},
+    // Finds the settings, makes the scene on `image`, applies the run's `options` and starts
+    // the clock: each tick draws a frame, then `over` (may be empty) over it. Settings that
+    // cannot be read give the defaults, and unreadSettings() says why.
+    void start(ImageControl& image, Platform& platform, const RunOptions& options = {},
                FrameClock::Action over = {});
     // No more frames, and the scene is gone: no tick reaches a scene after its end.
     void stop();
@@ -36,10 +36,23 @@ public:
     // "" when it read them.
     const std::string& unreadSettings() const { return unread; }
 
+    // What the shell learns of its window, for the clock (FrameClock.h): whether it can be
+    // seen, whether its display is lit, how to ask about the display, what else to ask.
+    void setVisible(bool visible) { clock.setVisible(visible); }
+    void setDisplayOn(bool on) { clock.setDisplayOn(on); }
+    void watchDisplayPower(DisplayPower* power) { clock.watchDisplayPower(power); }
+    void setWindowCheck(FrameClock::Action check) { clock.setWindowCheck(std::move(check)); }
+    // No more frames, the scene kept (a dialog that closes).
+    void stopFrames() { clock.stop(); }
+
+    bool ticking() const { return clock.ticking(); }
+    // One frame at once, as a tick of the clock draws it.
+    void tick() { clock.tick(); }
+
+private:
     // Draws the frames while the window can be seen; the shell tells it when it can.
     FrameClock clock;
 
-private:
     std::unique_ptr<SettingsFileStore> settings;
     std::unique_ptr<SettingsOrDefaults> readable; // the scene's store, over settings
     std::string unread;

@@ -1,10 +1,8 @@
 #include "TForm1.h"
 
-#include "SaverInput.h"
-
 void TForm1::FormCreate() {
     view.setScreenSaverRunning(true);
-    running.start(view.image(), view.platform(), overrides);
+    running.start(view.image(), view.platform(), options);
     if (!running.unreadSettings().empty())
         view.settingsUnreadable(running.unreadSettings());
 }
@@ -21,7 +19,7 @@ void TForm1::FormResize() {
 void TForm1::FormShow() {
     view.hideApplicationWindow();
     if (const auto at = view.pointerPosition())
-        mouseRestsAt(at->first, at->second);
+        input.mouseRestsAt(at->first, at->second);
 }
 
 void TForm1::FormKeyDown() {
@@ -32,12 +30,7 @@ void TForm1::Image1MouseDown() {
     view.close();
 }
 
-void TForm1::Image1MouseMove() {
-    if (mouseMoveCloses())
-        view.close();
-}
-
 void TForm1::Image1MouseMove(int x, int y) {
-    if (mouseMoveCloses(x, y))
+    if (input.mouseMoveCloses(x, y))
         view.close();
 }

@@ -3,8 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "Overrides.h"
+#include "RunOptions.h"
 #include "RunningScene.h"
+#include "SaverInput.h"
 #include "WindowView.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
@@ -23,8 +24,8 @@ public:
         virtual std::optional<std::pair<int, int>> pointerPosition() { return std::nullopt; }
     };
 
-    // `overrides` replace the settings for this run (an XScreenSaver hack's options).
-    explicit TForm1(View& view, Overrides overrides = {}) : view(view), overrides(overrides) {}
+    // `options` are this run's (RunOptions.h).
+    explicit TForm1(View& view, RunOptions options = {}) : view(view), options(options) {}
 
     void FormCreate();
     void FormDestroy();
@@ -33,15 +34,13 @@ public:
     void FormShow();
     void FormKeyDown();
     void Image1MouseDown();
-    void Image1MouseMove();
-    // A move to (x, y) in the window's pixels, where the shell knows them: jitter not counted.
+    // A move to (x, y) in the window's pixels: jitter not counted (SaverInput).
     void Image1MouseMove(int x, int y);
-    // The frame-rate overlay in the lower-left corner, from now on.
-    void setShowFrameRate(bool show) { running.clock.setShowFrameRate(show); }
 
     RunningScene running;
 
 private:
     View& view;
-    Overrides overrides;
+    RunOptions options;
+    SaverInput input; // the moves counted in this saver's life
 };

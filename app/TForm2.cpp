@@ -3,7 +3,7 @@
 #include "ModeChoice.h"
 
 void TForm2::FormCreate() {
-    running.start(view.image(), view.platform(), overrides);
+    running.start(view.image(), view.platform(), options);
     if (!running.unreadSettings().empty())
         view.settingsUnreadable(running.unreadSettings());
     // A number that is missing or no number throws here: the caller reports it, and the window

@@ -4,7 +4,7 @@
 
 #include "RunningScene.h"
 #include "WindowView.h"
-#include "Overrides.h"
+#include "RunOptions.h"
 #include "platform/ImageControl.h"
 #include "platform/Platform.h"
 
@@ -24,10 +24,10 @@ public:
         virtual void setClientSize(int width, int height) = 0;
     };
 
-    // `host` is the second command-line argument, "" when there is none; `overrides` replace
-    // the settings for this run (an XScreenSaver hack's options).
-    TForm2(View& view, std::string host, Overrides overrides = {})
-        : view(view), hostArgument(std::move(host)), overrides(overrides) {}
+    // `host` is the second command-line argument, "" when there is none; `options` are this
+    // run's (RunOptions.h).
+    TForm2(View& view, std::string host, RunOptions options = {})
+        : view(view), hostArgument(std::move(host)), options(options) {}
 
     void FormCreate();
     void FormDestroy();
@@ -35,8 +35,6 @@ public:
     void FormShow();
     // A message from the host that must end the preview (a system command on Windows).
     void hostAsksToClose();
-    // The frame-rate overlay in the lower-left corner, from now on.
-    void setShowFrameRate(bool show) { running.clock.setShowFrameRate(show); }
 
     // The size that the preview has on its own, without a host.
     static constexpr int designWidth = 193;
@@ -47,5 +45,5 @@ public:
 private:
     View& view;
     std::string hostArgument;
-    Overrides overrides;
+    RunOptions options;
 };

@@ -21,7 +21,7 @@ void TForm3::FormCreate() {
     foregroundWindow = view.foregroundWindow();
     if (foregroundWindow)
         view.enableWindow(foregroundWindow, false);
-    running.start(view.image(), view.platform(), {}, [this] { drawCredits(); });
+    running.start(view.image(), view.platform(), options, [this] { drawCredits(); });
     // Through the controls, so that their change handlers bring the scene in line: a stored
     // 300 sets the track bar to 250 and the scene to 250 moons; a stored 1 changes nothing.
     view.setTrackBarPosition(running.scene()->getMoonCount());
@@ -64,12 +64,12 @@ void TForm3::BitBtn1Click() {
     // or cancel, and its preview goes on moving as before.
     if (TOrvane* scene = running.scene())
         scene->saveSettings();
-    running.clock.stop();
+    running.stopFrames();
     view.close();
 }
 
 void TForm3::BitBtn2Click() {
-    running.clock.stop();
+    running.stopFrames();
     view.close();
 }
 

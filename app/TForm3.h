@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "RunOptions.h"
 #include "RunningScene.h"
 #include "WindowView.h"
 #include "platform/ImageControl.h"
@@ -37,7 +38,8 @@ public:
         virtual void drawText(const std::string& text, const Font& font, int x, int y) = 0;
     };
 
-    explicit TForm3(View& view) : view(view) {}
+    // `options` are this run's (RunOptions.h); the dialog takes no overrides of the settings.
+    explicit TForm3(View& view, RunOptions options = {}) : view(view), options(options) {}
 
     // Throws, after the dialog is set up on the defaults, naming the file, when the settings
     // could not be read.
@@ -49,8 +51,6 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void drawCredits();
-    // The frame-rate overlay in the lower-left corner, from now on.
-    void setShowFrameRate(bool show) { running.clock.setShowFrameRate(show); }
 
     // The track bar's range and steps.
     static constexpr int minimumMoons = Settings::fewestMoons;
@@ -64,4 +64,5 @@ public:
 
 private:
     View& view;
+    RunOptions options;
 };

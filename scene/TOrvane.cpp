@@ -6,7 +6,7 @@
 
 TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings)
     : image(image), settings(&settings), kernels(rowKernelsFor(processors.instructionSet())),
-      workers(processors.processorCount()) {
+      workers(processors.workers()) {
     loadSettings();
     Randomize();
     antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, kernels.smoothing);
@@ -15,7 +15,7 @@ TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& set
 
 TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description)
     : showSun(description.showSun), image(image),
-      kernels(rowKernelsFor(processors.instructionSet())), workers(processors.processorCount()) {
+      kernels(rowKernelsFor(processors.instructionSet())), workers(processors.workers()) {
     setMoonCount(static_cast<std::int32_t>(description.moons.size()));
     for (std::size_t i = 0; i < moons.size(); ++i)
         *moons[i] = description.moons[i];

@@ -110,9 +110,9 @@ private:
 
     SettingsStore* settings = nullptr; // none for a scene made from a description
     const RowKernels& kernels;         // the row loops of the processors' instruction set
-    // One worker per processor, kept for the scene's life, that run every pass's bands: the
-    // rebuild's, the shading's and both smoothing passes'.
-    BandWorkers workers;
+    // The processors' team (Processors::workers), which runs every pass's bands: the rebuild's,
+    // the shading's and both smoothing passes'.
+    BandWorkers& workers;
     // The rows just outside each band of a frame, drawn by the band for itself (Frame.cpp).
     std::vector<std::uint32_t> bandEdges;
 };

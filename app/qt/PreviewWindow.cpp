@@ -8,10 +8,10 @@
 #include "scene/PictureBounds.h"
 
 PreviewWindow::PreviewWindow(Platform& platform, std::string host, ErrorReporter report,
-                             const Overrides& overrides)
+                             const RunOptions& options)
     : QWidget(nullptr, Qt::FramelessWindowHint), report(std::move(report)),
       systemPlatform(platform), picture(new QtImage(this)),
-      behaviour(*this, std::move(host), overrides) {
+      behaviour(*this, std::move(host), options) {
     setWindowTitle("Orvane");
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);

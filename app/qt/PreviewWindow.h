@@ -17,12 +17,10 @@
 class PreviewWindow : public QWidget, private TForm2::View {
 public:
     PreviewWindow(Platform& platform, std::string host, ErrorReporter report,
-                  const Overrides& overrides = {});
+                  const RunOptions& options = {});
     ~PreviewWindow() override;
 
     TForm2& form() { return behaviour; }
-    // The frame-rate overlay in the lower-left corner.
-    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +49,6 @@ private:
     QtImage* picture;
     unsigned long watchedHost = 0;
     TForm2 behaviour;
-    X11Visibility visibility{*this, behaviour.running.clock, [this] { checkHost(); }};
-    WaylandVisibility waylandVisibility{*this, behaviour.running.clock}; // a window of its own
+    X11Visibility visibility{*this, behaviour.running, [this] { checkHost(); }};
+    WaylandVisibility waylandVisibility{*this, behaviour.running}; // a window of its own
 };

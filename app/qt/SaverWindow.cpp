@@ -9,11 +9,11 @@
 #include "DesktopArea.h"
 #include "X11Host.h"
 
-SaverWindow::SaverWindow(Platform& platform, ErrorReporter report, const Overrides& overrides)
+SaverWindow::SaverWindow(Platform& platform, ErrorReporter report, const RunOptions& options)
     : QWidget(nullptr,
               Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint),
       report(std::move(report)), systemPlatform(platform), picture(new QtImage(this)),
-      behaviour(*this, overrides) {
+      behaviour(*this, options) {
     setWindowTitle("Orvane");
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCursor(Qt::BlankCursor);

@@ -11,15 +11,13 @@
 // screen of it, with no pointer; it grabs the keyboard and mouse so that any input ends it.
 class SaverWindow : public QWidget, private TForm1::View {
 public:
-    SaverWindow(Platform& platform, ErrorReporter report, const Overrides& overrides = {});
+    SaverWindow(Platform& platform, ErrorReporter report, const RunOptions& options = {});
     ~SaverWindow() override;
 
     // Shows the window over every screen and takes the input.
     void start();
 
     TForm1& form() { return behaviour; }
-    // The frame-rate overlay in the lower-left corner.
-    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -39,12 +37,12 @@ private:
     // X11 sends no move when the window appears under the pointer: asked instead.
     std::optional<std::pair<int, int>> pointerPosition() override;
     void settingsUnreadable(const std::string& message) override { errorLine()(message); }
-    void hideApplicationWindow() override {}     // no separate task-bar window on Linux
+    void hideApplicationWindow() override {} // no separate task-bar window on Linux
     void coverAllScreens();
 
     ErrorReporter report;
     Platform& systemPlatform;
     QtImage* picture;
     TForm1 behaviour;
-    X11Visibility visibility{*this, behaviour.running.clock};
+    X11Visibility visibility{*this, behaviour.running};
 };

@@ -36,10 +36,10 @@ int pixelsForPoints(int points) {
 }
 } // namespace
 
-SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report)
+SettingsDialog::SettingsDialog(Platform& platform, ErrorReporter report, const RunOptions& options)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      report(std::move(report)), systemPlatform(platform) {
+      report(std::move(report)), systemPlatform(platform), behaviour(*this, options) {
     setWindowTitle("Settings");
     const int top = buttonsTop + addIdleChoice(buttonsTop) + margin - 2;
     setFixedSize(clientWidth, top + buttonHeight + margin);

@@ -17,7 +17,7 @@ class QSpinBox;
 // The settings dialog on Linux, laid out control by control as on Windows.
 class SettingsDialog : public QDialog, private TForm3::View {
 public:
-    SettingsDialog(Platform& platform, ErrorReporter report);
+    SettingsDialog(Platform& platform, ErrorReporter report, const RunOptions& options = {});
     ~SettingsDialog() override;
 
     TForm3& form() { return behaviour; }
@@ -33,8 +33,6 @@ public:
     QSpinBox* idleMinutes() const { return idleMinutes1; }
     QLabel* idleNote() const { return idleNote1; }
     QtImage* preview() const { return image1; }
-    // The frame-rate overlay in the preview's lower-left corner.
-    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
     // Esc and the title bar's close button: close without saving.
     void reject() override;
@@ -71,7 +69,7 @@ private:
     QSpinBox* idleMinutes1 = nullptr;
     QLabel* idleNote1 = nullptr;
     IdleAutostart idle = IdleAutostart::forThisSession();
-    TForm3 behaviour{*this};
-    X11Visibility visibility{*this, behaviour.running.clock};
-    WaylandVisibility waylandVisibility{*this, behaviour.running.clock};
+    TForm3 behaviour;
+    X11Visibility visibility{*this, behaviour.running};
+    WaylandVisibility waylandVisibility{*this, behaviour.running};
 };

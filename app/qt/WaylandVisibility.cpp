@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "app/FrameClock.h"
+#include "app/RunningScene.h"
 
-WaylandVisibility::WaylandVisibility(QWidget& window, FrameClock& frameClock)
-    : widget(window), clock(frameClock),
+WaylandVisibility::WaylandVisibility(QWidget& window, RunningScene& running)
+    : widget(window), runner(running),
       onWayland(QGuiApplication::platformName().startsWith("wayland")) {}
 
 void WaylandVisibility::watch() {
@@ -21,6 +21,6 @@ void WaylandVisibility::watch() {
 
 bool WaylandVisibility::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow && event->type() == QEvent::Expose)
-        clock.setVisible(static_cast<QWindow*>(watched)->isExposed());
+        runner.setVisible(static_cast<QWindow*>(watched)->isExposed());
     return false; // the window handles the event as before
 }

@@ -7,14 +7,14 @@
 
 #include "platform/qt/X11Connection.h"
 
-X11Visibility::X11Visibility(QWidget& window, FrameClock& frameClock,
+X11Visibility::X11Visibility(QWidget& window, RunningScene& running,
                              std::function<void()> alsoCheck)
-    : widget(window), clock(frameClock), connected(qtX11Connection() != nullptr) {
+    : widget(window), runner(running), connected(qtX11Connection() != nullptr) {
     if (!connected)
         return;
     QCoreApplication::instance()->installNativeEventFilter(this);
-    clock.watchDisplayPower(&power);
-    clock.setWindowCheck([this, alsoCheck = std::move(alsoCheck)] {
+    runner.watchDisplayPower(&power);
+    runner.setWindowCheck([this, alsoCheck = std::move(alsoCheck)] {
         checkVisibility();
         if (alsoCheck)
             alsoCheck();
@@ -25,8 +25,8 @@ X11Visibility::~X11Visibility() {
     if (!connected)
         return;
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    clock.setWindowCheck({});
-    clock.watchDisplayPower(nullptr);
+    runner.setWindowCheck({});
+    runner.watchDisplayPower(nullptr);
 }
 
 void X11Visibility::watch() {
@@ -62,7 +62,7 @@ void X11Visibility::checkVisibility() {
 }
 
 void X11Visibility::report() {
-    clock.setVisible(viewable && !covered);
+    runner.setVisible(viewable && !covered);
 }
 
 bool X11Visibility::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

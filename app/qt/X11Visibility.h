@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "X11DisplayPower.h"
-#include "app/FrameClock.h"
+#include "app/RunningScene.h"
 
-// Tells a window's frame clock, on X11, whether the window can be seen and whether the display
+// Tells a window's runner, on X11, whether the window can be seen and whether the display
 // is lit. Seen means viewable (the window and every window above it mapped) and not fully
 // covered by other windows. The server reports covering, uncovering and becoming viewable
 // again as events, which come at once; a window that stops being viewable because a window
@@ -17,7 +17,7 @@
 class X11Visibility : public QAbstractNativeEventFilter {
 public:
     // `alsoCheck` runs at every check of the clock as well: what else the window asks about.
-    X11Visibility(QWidget& window, FrameClock& clock, std::function<void()> alsoCheck = {});
+    X11Visibility(QWidget& window, RunningScene& runner, std::function<void()> alsoCheck = {});
     ~X11Visibility() override;
     X11Visibility(const X11Visibility&) = delete;
     X11Visibility& operator=(const X11Visibility&) = delete;
@@ -33,7 +33,7 @@ private:
     void report();
 
     QWidget& widget;
-    FrameClock& clock;
+    RunningScene& runner;
     X11DisplayPower power;
     bool connected;
     unsigned int watched = 0;

@@ -41,22 +41,19 @@ std::unique_ptr<QWidget> makeWindow(const CommandLine& command, Platform& platfo
                                     const ErrorReporter& report) {
     switch (command.mode) {
     case Mode::saver: {
-        auto saver = std::make_unique<SaverWindow>(platform, report, command.overrides);
-        saver->setShowFrameRate(command.showFrameRate);
+        auto saver = std::make_unique<SaverWindow>(platform, report, command.run);
         saver->start();
         return saver;
     }
     case Mode::preview: {
         const std::string host =
             command.rootWindow ? std::to_string(x11Host::rootWindow()) : command.host;
-        auto preview = std::make_unique<PreviewWindow>(platform, host, report, command.overrides);
-        preview->setShowFrameRate(command.showFrameRate);
-        return preview;
+        return std::make_unique<PreviewWindow>(platform, host, report, command.run);
     }
     case Mode::settings:
         break;
     }
-    return std::make_unique<SettingsDialog>(platform, report);
+    return std::make_unique<SettingsDialog>(platform, report, command.run);
 }
 
 // Qt on the Wayland compositor, unless the user chose a platform; what is wrong, if it cannot.

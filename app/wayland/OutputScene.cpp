@@ -23,10 +23,10 @@ PixelBox overlayBox(const std::vector<std::string>& lines, int pictureHeight) {
 } // namespace
 
 OutputScene::OutputScene(ImageControl& image, Processors& processors, SettingsStore& settings,
-                         const Overrides& overrides, bool showFrameRate)
+                         const RunOptions& options)
     : image(image), orvane(std::make_unique<TOrvane>(&image, processors, settings)),
-      showFrameRate(showFrameRate) {
-    overrides.applyTo(*orvane);
+      showFrameRate(options.showFrameRate) {
+    options.overrides.applyTo(*orvane);
     moons = moonsBox();
 }
 
@@ -41,8 +41,8 @@ PixelBox OutputScene::moonsBox() const {
     PixelBox box;
     for (const auto& moon : SceneView(*orvane).moons()) {
         const auto& c = moon.centre;
-        box = box.united({c.x - moon.radius, c.y - moon.radius, c.x + moon.radius + 1,
-                          c.y + moon.radius + 1});
+        box = box.united(
+            {c.x - moon.radius, c.y - moon.radius, c.x + moon.radius + 1, c.y + moon.radius + 1});
     }
     return box;
 }

@@ -3,7 +3,7 @@
 
 #include "PixelBox.h"
 #include "app/FrameRate.h"
-#include "app/Overrides.h"
+#include "app/RunOptions.h"
 #include "platform/ImageControl.h"
 #include "platform/Processors.h"
 #include "settings/SettingsStore.h"
@@ -20,7 +20,7 @@
 class OutputScene {
 public:
     OutputScene(ImageControl& image, Processors& processors, SettingsStore& settings,
-                const Overrides& overrides, bool showFrameRate);
+                const RunOptions& options);
 
     // Lays the moons out afresh for the image's size, as a resized saver window does.
     void resize();

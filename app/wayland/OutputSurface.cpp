@@ -33,8 +33,7 @@ struct OutputSurfaceListeners {
                 }
             },
         .done = [](void* data, wl_output*) { of(data).outputDone(); },
-        .scale = [](void* data, wl_output*,
-                    std::int32_t factor) { of(data).facts.scale = factor; },
+        .scale = [](void* data, wl_output*, std::int32_t factor) { of(data).facts.scale = factor; },
         .name = [](void*, wl_output*, const char*) {},
         .description = [](void*, wl_output*, const char*) {},
     };
@@ -102,7 +101,7 @@ OutputSurface::~OutputSurface() {
 }
 
 void OutputSurface::dropSurface() {
-    scene.reset(); // its workers end before the buffers they draw into go
+    scene.reset(); // before the buffers it draws into go
     image.setPictureSize(0, 0);
     if (frameCallback)
         wl_callback_destroy(frameCallback);
@@ -187,8 +186,7 @@ void OutputSurface::applySize() {
     image.resize(applied.width, applied.height);
     if (!scene)
         scene = std::make_unique<OutputScene>(image, *globals.processors, *globals.settings,
-                                              globals.overrides,
-                                              globals.showFrameRate);
+                                              globals.run);
     else if (image.width() != image.pictureWidth() || image.height() != image.pictureHeight())
         scene->resize();
     globals.surfaceReady();

@@ -3,8 +3,6 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include "app/SaverInput.h"
-
 struct SeatListeners {
     static SeatInput& of(void* data) { return *static_cast<SeatInput*>(data); }
 
@@ -73,8 +71,9 @@ struct SeatListeners {
     };
 };
 
-SeatInput::SeatInput(wl_display* display, wl_seat* seat, std::function<void()> close)
-    : display(display), seat(seat), close(std::move(close)) {
+SeatInput::SeatInput(wl_display* display, wl_seat* seat, SaverInput& input,
+                     std::function<void()> close)
+    : display(display), seat(seat), input(input), close(std::move(close)) {
     wl_seat_add_listener(seat, &SeatListeners::seat, this);
 }
 
@@ -121,14 +120,14 @@ void SeatInput::capabilities(unsigned int has) {
 void SeatInput::entered(int x, int y) {
     // Each output has a surface of its own, with its own coordinates: where the pointer rests is
     // learnt afresh on the surface it enters, and finding itself there is no move.
-    mouseRestsAt(wl_fixed_to_int(x), wl_fixed_to_int(y));
+    input.mouseRestsAt(wl_fixed_to_int(x), wl_fixed_to_int(y));
     inside = true;
     loss.pointerEntered();
 }
 
 void SeatInput::moved(int x, int y) {
     // In whole pixels, so that a mouse's jitter of a pixel or two does not end the saver.
-    if (inside && mouseMoveCloses(wl_fixed_to_int(x), wl_fixed_to_int(y)))
+    if (inside && input.mouseMoveCloses(wl_fixed_to_int(x), wl_fixed_to_int(y)))
         close();
 }
 

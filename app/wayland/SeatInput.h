@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "InputLoss.h"
+#include "app/SaverInput.h"
 
 struct wl_callback;
 struct wl_display;
@@ -18,7 +19,8 @@ struct wl_surface;
 // A locker that takes the input ends it too (InputLoss.h).
 class SeatInput {
 public:
-    SeatInput(wl_display* display, wl_seat* seat, std::function<void()> close);
+    // `input` counts the pointer's moves for the saver, shared by all its seats.
+    SeatInput(wl_display* display, wl_seat* seat, SaverInput& input, std::function<void()> close);
     ~SeatInput();
     SeatInput(const SeatInput&) = delete;
     SeatInput& operator=(const SeatInput&) = delete;
@@ -44,6 +46,7 @@ private:
     wl_callback* roundTrip = nullptr; // the round trip that ends a round of focus events
     wl_pointer* pointer = nullptr;
     bool inside = false; // whether the pointer is over one of the saver's surfaces
+    SaverInput& input;
     std::function<void()> close;
 
     friend struct SeatListeners;

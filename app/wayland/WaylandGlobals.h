@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "app/Overrides.h"
+#include "app/RunOptions.h"
 #include "platform/Processors.h"
 #include "settings/SettingsStore.h"
 
@@ -23,8 +23,7 @@ struct WaylandGlobals {
     wp_fractional_scale_manager_v1* fractionalScale = nullptr; // null where not told
     Processors* processors = nullptr;
     SettingsStore* settings = nullptr; // one for every output
-    Overrides overrides;
-    bool showFrameRate = false;
+    RunOptions run;                    // every output's
     // A surface can take a frame (it was configured, or the compositor asked for the next one).
     std::function<void()> surfaceReady;
     // The saver must end (its window was closed).

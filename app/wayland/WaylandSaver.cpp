@@ -20,10 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "FrameTimer.h"
 #include "OutputSurface.h"
 #include "SeatInput.h"
+#include "app/FrameClock.h"
 #include "platform/linux/LinuxFiles.h"
+#include "platform/linux/TimerFdTimers.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/linux/XdgUserValues.h"
 #include "viewporter-client-protocol.h"
@@ -69,8 +70,13 @@ private:
     SystemProcessors processors;
     WaylandGlobals globals;
     std::map<std::uint32_t, std::unique_ptr<OutputSurface>> outputs; // by global name
+    SaverInput input; // every seat's pointer moves, counted for this saver's life
     std::vector<std::unique_ptr<SeatInput>> seats;
-    FrameTimer timer;
+    // The frames' clock ticks only while some output can take a frame, which is what "seen"
+    // means here: a compositor asks no frame of a surface that nobody sees. Otherwise the
+    // process sleeps until the compositor wakes it.
+    TimerFdTimers timers;
+    FrameClock clock;
     int signals = -1;
     bool running = true;
     // When the keyboard must have come, from the first frame on; unset before it and after.
@@ -107,9 +113,8 @@ WaylandSaver::WaylandSaver(wl_display* display, const CommandLine& command) : di
     settings.load();
     if (!settings.unread().empty())
         std::cerr << "orvane: " << settings.unread() << "\n";
-    globals.overrides = command.overrides;
-    globals.showFrameRate = command.showFrameRate;
-    globals.surfaceReady = [this] { timer.start(); };
+    globals.run = command.run;
+    globals.surfaceReady = [this] { clock.setVisible(true); };
     globals.close = [this] { running = false; };
 
     // The signals that end the saver arrive through a descriptor that the loop polls. They are
@@ -122,6 +127,7 @@ WaylandSaver::WaylandSaver(wl_display* display, const CommandLine& command) : di
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
     signals = signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
 
+    clock.start(timers, [this] { tick(); });
     registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, this);
     wl_display_roundtrip(display); // every global is known: whether layer-shell is among them
@@ -168,7 +174,7 @@ void WaylandSaver::global(wl_registry* r, std::uint32_t name, const char* interf
             r, name, wp_fractional_scale_manager_v1_interface, version, 1);
     } else if (is == wl_seat_interface.name) {
         seats.push_back(std::make_unique<SeatInput>(
-            display, bind<wl_seat>(r, name, wl_seat_interface, version, seatVersion),
+            display, bind<wl_seat>(r, name, wl_seat_interface, version, seatVersion), input,
             globals.close));
     } else if (is == wl_output_interface.name) {
         // Its surface waits for the output's first "done", which comes after this round of
@@ -186,7 +192,6 @@ void WaylandSaver::globalRemoved(std::uint32_t name) {
 // sun's angle is the process's, and a scene's step moves it, so each output's step starts from
 // the same angle, and the sun moves one step a tick however many outputs there are.
 void WaylandSaver::tick() {
-    timer.acknowledge();
     const double angle = sunAngle;
     bool drew = false;
     for (const auto& [name, output] : outputs)
@@ -195,8 +200,8 @@ void WaylandSaver::tick() {
             output->draw();
             drew = true;
         }
-    if (!drew)
-        timer.stop(); // every output waits for the compositor: sleep until it calls
+    if (!drew) // every output waits for the compositor: sleep until it calls
+        clock.setVisible(false);
     if (drew && !drewBefore && globals.layerShell)
         keyboardDue = std::chrono::steady_clock::now() + keyboardDeadline;
     drewBefore = drewBefore || drew;
@@ -234,15 +239,16 @@ int WaylandSaver::run() {
             break;
         }
         wl_display_flush(display);
-        pollfd watched[] = {
-            {wl_display_get_fd(display), POLLIN, 0}, {timer.fd(), POLLIN, 0}, {signals, POLLIN, 0}};
+        std::vector<pollfd> watched{{wl_display_get_fd(display), POLLIN, 0}, {signals, POLLIN, 0}};
+        for (const int timer : timers.descriptors())
+            watched.push_back({timer, POLLIN, 0});
         int timeout = -1;
         if (keyboardDue)
-            timeout = static_cast<int>(std::max<std::int64_t>(
-                0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                       *keyboardDue - std::chrono::steady_clock::now())
-                       .count()));
-        if (poll(watched, 3, timeout) < 0) {
+            timeout = static_cast<int>(
+                std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              *keyboardDue - std::chrono::steady_clock::now())
+                                              .count()));
+        if (poll(watched.data(), watched.size(), timeout) < 0) {
             wl_display_cancel_read(display);
             if (errno == EINTR)
                 continue;
@@ -256,16 +262,15 @@ int WaylandSaver::run() {
         }
         if (wl_display_dispatch_pending(display) < 0)
             return lost();
-        if (watched[2].revents & POLLIN)
+        if (watched[1].revents & POLLIN)
             running = false;
         else if (keyboardDue && std::chrono::steady_clock::now() >= *keyboardDue &&
                  lockerHoldsInput()) {
             std::cerr << "orvane: another program holds the keyboard (a locker): the saver "
                          "gives way to it\n";
             running = false;
-        }
-        else if (running && (watched[1].revents & POLLIN))
-            tick();
+        } else if (running)
+            timers.runDue();
     }
     return 0;
 }

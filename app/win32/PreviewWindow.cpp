@@ -11,10 +11,11 @@ HWND windowOf(long long number) {
 } // namespace
 
 PreviewWindow::PreviewWindow(Platform& platform, std::string hostArgument, ErrorReporter report)
-    : systemPlatform(platform), report(std::move(report)), behaviour(*this, std::move(hostArgument)) {
+    : systemPlatform(platform), report(std::move(report)),
+      behaviour(*this, std::move(hostArgument)) {
     registerWindowClass(className, &ownedWindowProcedure<PreviewWindow>,
                         LoadCursorW(nullptr, IDC_ARROW));
-    behaviour.running.clock.setWindowCheck([this] { checkHost(); });
+    behaviour.running.setWindowCheck([this] { checkHost(); });
     // Made on its own at its design size; FormCreate moves it into its host.
     CreateWindowExW(0, className, L"Orvane", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
                     TForm2::designWidth, TForm2::designHeight, nullptr, nullptr,
@@ -68,8 +69,8 @@ void PreviewWindow::checkHost() {
         setClientSize(inside.right, inside.bottom);
     // Hidden: this window or one above it lacks the visible style. Minimised: the top window.
     // Empty: a host of no size shows nothing.
-    behaviour.running.clock.setVisible(IsWindowVisible(handle) && !IsIconic(GetAncestor(host, GA_ROOT)) &&
-                               inside.right > 0 && inside.bottom > 0);
+    behaviour.running.setVisible(IsWindowVisible(handle) && !IsIconic(GetAncestor(host, GA_ROOT)) &&
+                                 inside.right > 0 && inside.bottom > 0);
 }
 
 // What the preview fills: the host's client area, inside any frame and caption it has.
@@ -107,7 +108,7 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         paintPicture(handle, picture);
         // A host shown or restored again has the preview painted: draw again at once rather
         // than at the next check.
-        if (!behaviour.running.clock.ticking())
+        if (!behaviour.running.ticking())
             checkHost();
         return 0;
     default:

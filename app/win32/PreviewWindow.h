@@ -16,8 +16,6 @@ public:
 
     // For ownedWindowProcedure.
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // The frame-rate overlay in the lower-left corner.
-    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 private:
     ImageControl& image() override { return picture; }

@@ -54,7 +54,7 @@ void SaverWindow::displayStateChanged(const POWERBROADCAST_SETTING& setting) {
         return;
     DWORD state = 0;
     std::memcpy(&state, setting.Data, sizeof(state));
-    behaviour.running.clock.setDisplayOn(state != 0);
+    behaviour.running.setDisplayOn(state != 0);
 }
 
 void SaverWindow::coverVirtualScreen() {

@@ -18,8 +18,6 @@ public:
 
     // For ownedWindowProcedure.
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // The frame-rate overlay in the lower-left corner.
-    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 private:
     void coverVirtualScreen();

@@ -14,8 +14,6 @@ public:
     SettingsDialog(Platform& platform, HWND owner, ErrorReporter report);
     ~SettingsDialog() override;
     HWND window() const { return dialog; }
-    // The frame-rate overlay in the preview's lower-left corner.
-    void setShowFrameRate(bool show) { behaviour.setShowFrameRate(show); }
 
 private:
     static INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam,

@@ -33,6 +33,7 @@ BandWorkers::~BandWorkers() {
 
 void BandWorkers::run(int first, int end, const std::function<void(const Band& band)>& work) {
     const std::function<void(int)> bandWork = [&](int index) { work(band(index, first, end)); };
+    const std::lock_guard<std::mutex> onePass(passes);
     std::unique_lock<std::mutex> hold(lock);
     pass = &bandWork;
     running = count();

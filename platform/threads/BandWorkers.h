@@ -8,10 +8,11 @@
 
 #include "TThread.h"
 
-// One worker thread per band, made once and kept for the life of their owner, that run the
-// passes of a frame one after another: run(first, end, work) splits the rows first to end - 1
-// into one band per worker and calls work(band) for every band, each on its own worker, and
-// returns when all of them have finished.
+// One worker thread per band, made once and kept for the life of their owner (the processors'
+// team, Processors.h), that run the passes of a frame one after another: run(first, end, work)
+// splits the rows first to end - 1 into one band per worker and calls work(band) for every
+// band, each on its own worker, and returns when all of them have finished. Passes asked for
+// from several threads run one after another.
 //
 // A band always runs on the same worker and in the order its work gives, so a pass draws the
 // same bits however the threads are scheduled. What a band throws ends that band only, for that
@@ -48,6 +49,7 @@ private:
     class Worker;
     void serve(int band);
 
+    std::mutex passes; // one pass at a time, whoever asks: a team may serve several scenes
     std::mutex lock;
     std::condition_variable started;  // a pass has begun, or the workers must end
     std::condition_variable finished; // a band has finished

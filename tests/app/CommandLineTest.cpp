@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -53,7 +54,8 @@ TEST(CommandLine, HackOptionsInBothSpellingsAndWindowsStyleModes) {
         {{"--root"}, "4194311", run, Mode::preview, "4194311", false, 100, true},
         {{"-window-id", "0x1a00007"}, unset, run, Mode::preview, "0x1a00007", false, 100, true},
         {{"--window-id", "77"}, "0x2400007", run, Mode::preview, "77", false, 100, true},
-        {{"-window-id", "0"}, unset, run, Mode::preview, "0", false, 100, true}, // a number, if of no window
+        {{"-window-id", "0"}, unset, run, Mode::preview, "0", false, 100, true}, // a number, if of
+                                                                                 // no window
         {{"-window-id", "0xFFFFFFFF"}, unset, run, Mode::preview, "0xFFFFFFFF", false, 100, true},
         // Without a window to draw into, a hack run is the saver.
         {{"-moons", "1"}, unset, run, Mode::saver, "", false, 1},
@@ -120,9 +122,9 @@ TEST(CommandLine, HackOptionsInBothSpellingsAndWindowsStyleModes) {
         EXPECT_EQ(got.mode, c.mode) << name;
         EXPECT_EQ(got.host, c.host) << name;
         EXPECT_EQ(got.rootWindow, c.rootWindow) << name;
-        EXPECT_EQ(got.overrides.moons, c.moons) << name;
-        EXPECT_EQ(got.overrides.showSun, c.sun) << name;
-        EXPECT_EQ(got.showFrameRate, c.fps) << name;
+        EXPECT_EQ(got.run.overrides.moons, c.moons) << name;
+        EXPECT_EQ(got.run.overrides.showSun, c.sun) << name;
+        EXPECT_EQ(got.run.showFrameRate, c.fps) << name;
     }
 }
 
@@ -136,7 +138,8 @@ TEST(CommandLine, ErrorsNameTheOptionAndTheValueOnOneLine) {
         {{"-moons"}, "-moons needs a number from 1 to 250"},
         {{"--moons", "300"}, "--moons needs a number from 1 to 250, not '300'"},
         {{"-window-id", "x"}, "-window-id needs a window number, not 'x'"},
-        {{"/s", "-root"}, "'/s' runs the saver over the screen, without -root, -window-id or -idle"},
+        {{"/s", "-root"},
+         "'/s' runs the saver over the screen, without -root, -window-id or -idle"},
         {{"-line\nbreak"}, "unknown option '-line?break'"},
     };
     for (const Expected& c : cases)
@@ -175,12 +178,32 @@ TEST(CommandLine, ManualPageAndXScreenSaverDescriptionNameEveryOption) {
                              panel.find("\"" + option.name + " ") != std::string::npos;
         EXPECT_TRUE(offered) << option.name << " is not in the XScreenSaver description";
     }
-    const std::string range = std::to_string(Settings::fewestMoons) + " to " + std::to_string(Settings::mostMoons);
+    const std::string range =
+        std::to_string(Settings::fewestMoons) + " to " + std::to_string(Settings::mostMoons);
     EXPECT_NE(manual.find(range), std::string::npos) << "the manual page gives the moons' range";
     EXPECT_NE(panel.find("low=\"" + std::to_string(Settings::fewestMoons) + "\" high=\"" +
                          std::to_string(Settings::mostMoons) + "\""),
               std::string::npos)
         << "the panel's slider has the moons' range";
+}
+
+// -fps, given once when the saver is made, shows the overlay from the first frame on: in black
+// (no moons, no sun) the only white pixels are the overlay's.
+TEST(CommandLine, FrameRateOptionReachesTheSaversPicture) {
+    for (const bool fps : {false, true}) {
+        std::vector<std::string> arguments{"/s"};
+        if (fps)
+            arguments.push_back("-fps");
+        FakeSaverView view;
+        std::ofstream(view.folder.file("Orvane.ini"), std::ios::binary)
+            << std::string("\x00\x00\x00\x00\x00", 5);
+        TForm1 saver(view, parseCommandLine(arguments, std::nullopt).run);
+        saver.FormCreate();
+        saver.running.tick();
+        const bool white = std::any_of(view.picture.pixels.begin(), view.picture.pixels.end(),
+                                       [](std::uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; });
+        EXPECT_EQ(white, fps);
+    }
 }
 
 // A run's overrides reach the scene over what the settings file holds, and are never saved.
@@ -189,7 +212,7 @@ TEST(CommandLine, OverridesReplaceTheSettingsForOneRun) {
     {
         FakeSaverView view;
         std::ofstream(view.folder.file("Orvane.ini"), std::ios::binary) << stored;
-        TForm1 form(view, parseCommandLine({"-moons", "3", "-no-sun"}, std::nullopt).overrides);
+        TForm1 form(view, parseCommandLine({"-moons", "3", "-no-sun"}, std::nullopt).run);
         form.FormCreate();
         EXPECT_EQ(form.running.scene()->getMoonCount(), 3);
         EXPECT_FALSE(form.running.scene()->getShowSun());
@@ -204,13 +227,13 @@ TEST(CommandLine, OverridesReplaceTheSettingsForOneRun) {
         FakePreviewView view;
         std::ofstream(view.folder.file("Orvane.ini"), std::ios::binary) << stored;
         view.hosts[77] = {120, 90};
-        TForm2 form(
-            view, "77",
-            parseCommandLine({"-window-id", "77", "-moons", "250"}, std::nullopt).overrides);
+        TForm2 form(view, "77",
+                    parseCommandLine({"-window-id", "77", "-moons", "250"}, std::nullopt).run);
         view.form = &form;
         form.FormCreate();
         EXPECT_EQ(form.running.scene()->getMoonCount(), 250);
-        EXPECT_TRUE(form.running.scene()->getShowSun()) << "the file's choice, where no option says";
+        EXPECT_TRUE(form.running.scene()->getShowSun())
+            << "the file's choice, where no option says";
         EXPECT_EQ(SceneView(*form.running.scene()).width(), 120);
     }
     for (const std::vector<std::string>& arguments :
@@ -222,7 +245,7 @@ TEST(CommandLine, OverridesReplaceTheSettingsForOneRun) {
         std::ofstream(view.folder.file("Orvane.ini"), std::ios::binary)
             << std::string("\x25\x00\x00\x00\x00", 5);
         view.hosts[77] = {120, 90};
-        TForm2 form(view, "77", parseCommandLine(arguments, "77").overrides);
+        TForm2 form(view, "77", parseCommandLine(arguments, "77").run);
         view.form = &form;
         form.FormCreate();
         EXPECT_EQ(form.running.scene()->getMoonCount(), 100) << arguments[0];

@@ -84,6 +84,20 @@ TEST_F(ClockFixture, EachTickDrawsTheFrameThenWhatGoesOverIt) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"frame", "over", "frame", "over"}));
 }
 
+// A shell that draws several pictures (the Wayland saver's outputs) gets only the ticks: its
+// frames while it says that one can be seen, then none, and no overlay of the clock's own.
+TEST_F(ClockFixture, WithoutAPictureItTicksTheFramesWhileSeen) {
+    clock.setShowFrameRate(true);
+    clock.start(platform, [this] { drawn.push_back("frames"); });
+    platform.fire(40ms);
+    clock.setVisible(false);
+    EXPECT_EQ(platform.running(), Intervals{}) << "asleep until the shell says otherwise";
+    platform.fire(40ms);
+    clock.setVisible(true);
+    platform.fire(40ms);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"frames", "frames"}));
+}
+
 // Which timers run after each notification: the frame timer (40) only while the window can be
 // seen on a lit display; one check a second (1000) otherwise, four (250) while drawing.
 TEST_F(ClockFixture, StopsItsFrameTimerWhileNothingCanBeSeen) {
@@ -198,21 +212,21 @@ TEST(WindowClocks, EveryWindowTicksFromItsStartAndStopsAtItsEnd) {
     FakeSaverView saverView;
     TForm1 saver(saverView);
     saver.FormCreate();
-    EXPECT_TRUE(saver.running.clock.ticking());
+    EXPECT_TRUE(saver.running.ticking());
     const int before = saverView.picture.invalidations;
-    saver.running.clock.tick();
+    saver.running.tick();
     EXPECT_EQ(saverView.picture.invalidations, before + 1);
-    saver.running.clock.setVisible(false);
-    EXPECT_FALSE(saver.running.clock.ticking());
+    saver.running.setVisible(false);
+    EXPECT_FALSE(saver.running.ticking());
     saver.FormDestroy();
-    EXPECT_FALSE(saver.running.clock.ticking());
+    EXPECT_FALSE(saver.running.ticking());
 
     FakePreviewView previewView;
     previewView.hosts[5] = {80, 60};
     TForm2 preview(previewView, "5");
     previewView.form = &preview;
     preview.FormCreate();
-    EXPECT_TRUE(preview.running.clock.ticking());
+    EXPECT_TRUE(preview.running.ticking());
     preview.FormDestroy();
-    EXPECT_FALSE(preview.running.clock.ticking());
+    EXPECT_FALSE(preview.running.ticking());
 }

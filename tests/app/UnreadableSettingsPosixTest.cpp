@@ -29,7 +29,7 @@ TEST(SaverAndPreview, UnreadableSettingsDrawTheDefaultsAndSayWhy) {
              fs::permissions(path, fs::perms::none);
          }},
     };
-    const Overrides fromCommandLine{std::nullopt, false}; // -no-sun; the count is the file's
+    const RunOptions fromCommandLine{{std::nullopt, false}}; // -no-sun; the count is the file's
     for (const auto& [what, make] : kinds) {
         {
             FakeSaverView view;

@@ -6,17 +6,27 @@
 #include <vector>
 
 #include "FakeViews.h"
-#include "app/SaverInput.h"
 
 TEST(SaverWindow, TwelfthMouseMoveCloses) {
     FakeSaverView view;
     TForm1 form(view);
-    mouseMoveCount = 0; // a fresh process
+    form.Image1MouseMove(0, 0); // only shows where the pointer is
     for (int move = 1; move <= 11; ++move)
-        form.Image1MouseMove();
+        form.Image1MouseMove(10 * move, 0);
     EXPECT_EQ(view.closes, 0);
-    form.Image1MouseMove();
+    form.Image1MouseMove(10 * 12, 0);
     EXPECT_EQ(view.closes, 1);
+}
+
+TEST(SaverWindow, EachSaverLetsItsOwnElevenMovesPass) {
+    // The count is a saver's: a second saver in the same process starts from none.
+    for (int saver = 1; saver <= 2; ++saver) {
+        FakeSaverView view;
+        TForm1 form(view);
+        for (int move = 0; move <= 11; ++move)
+            form.Image1MouseMove(10 * move, 0);
+        EXPECT_EQ(view.closes, 0) << "saver " << saver << " closed before its twelfth move";
+    }
 }
 
 TEST(SaverWindow, WhereThePointerRestsAtTheStartTheTwelfthRealMoveCloses) {
@@ -25,8 +35,6 @@ TEST(SaverWindow, WhereThePointerRestsAtTheStartTheTwelfthRealMoveCloses) {
     FakeSaverView view;
     view.pointer = {200, 150};
     TForm1 form(view);
-    mouseMoveCount = 0; // a fresh process
-    forgetMouseRestingPlace();
     form.FormShow();
     for (int move = 1; move <= 11; ++move)
         form.Image1MouseMove(200 + 60 * move, 150);
@@ -57,8 +65,6 @@ TEST(SaverWindow, MovesWithinTwoPixelsOfWhereThePointerRestedAreNotCounted) {
     for (const Case& c : cases) {
         FakeSaverView view;
         TForm1 form(view);
-        mouseMoveCount = 0; // a fresh process
-        forgetMouseRestingPlace();
         int closedAt = 0;
         for (std::size_t i = 0; i < c.moves.size() && !closedAt; ++i) {
             form.Image1MouseMove(c.moves[i].first, c.moves[i].second);
@@ -84,7 +90,7 @@ TEST(SaverWindow, TellsTheSystemWhileItRunsAndLaysOutOnResize) {
         TForm1 form(view);
         form.FormCreate();
         ASSERT_TRUE(form.running.scene());
-        EXPECT_TRUE(form.running.clock.ticking()) << "the saver draws from the start";
+        EXPECT_TRUE(form.running.ticking()) << "the saver draws from the start";
         EXPECT_EQ(view.runningFlags, std::vector<bool>{true});
         view.picture.resize(120, 90);
         form.FormResize();
@@ -167,7 +173,7 @@ TEST_F(DialogTest, StoredCountsAreBroughtInThroughTheControls) {
         EXPECT_EQ(v.trackBarChanges, c.changes) << testing::PrintToString(c.stored);
         EXPECT_EQ(v.checked, c.sun);
         EXPECT_EQ(f.running.scene()->getShowSun(), c.sun);
-        EXPECT_TRUE(f.running.clock.ticking());
+        EXPECT_TRUE(f.running.ticking());
     }
 }
 
@@ -244,7 +250,7 @@ TEST(UnreadableSettings, TheWindowsDrawTheDefaultsAndTheDialogSaysWhy) {
     ASSERT_TRUE(saver.running.scene());
     EXPECT_EQ(saver.running.scene()->getMoonCount(), 100);
     EXPECT_TRUE(saver.running.scene()->getShowSun());
-    EXPECT_TRUE(saver.running.clock.ticking());
+    EXPECT_TRUE(saver.running.ticking());
     saver.FormDestroy();
 
     LockedSettings<FakePreviewView> previewView;
@@ -270,7 +276,7 @@ TEST(UnreadableSettings, TheWindowsDrawTheDefaultsAndTheDialogSaysWhy) {
     }
     EXPECT_EQ(dialogView.position, 100);
     EXPECT_TRUE(dialogView.checked);
-    EXPECT_TRUE(dialog.running.clock.ticking());
+    EXPECT_TRUE(dialog.running.ticking());
     EXPECT_EQ(readBytes(dialogView.settingsPath()), std::string("\x07\x00\x00\x00\x00", 5))
         << "nothing is written before OK";
 }
@@ -282,7 +288,7 @@ TEST_F(DialogTest, OkSavesWhatThePreviewShows) {
     EXPECT_EQ(form.running.scene()->getMoonCount(), 37);
     EXPECT_FALSE(form.running.scene()->getShowSun());
     form.BitBtn1Click();
-    EXPECT_FALSE(form.running.clock.ticking());
+    EXPECT_FALSE(form.running.ticking());
     EXPECT_EQ(view.closes, 1);
     EXPECT_EQ(readBytes(settingsFile()), std::string("\x25\x00\x00\x00\x00", 5));
 }
@@ -291,7 +297,7 @@ TEST_F(DialogTest, CancelWritesNothing) {
     form.FormCreate();
     view.setTrackBarPosition(200);
     form.BitBtn2Click();
-    EXPECT_FALSE(form.running.clock.ticking());
+    EXPECT_FALSE(form.running.ticking());
     EXPECT_EQ(view.closes, 1);
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }
@@ -302,9 +308,9 @@ TEST_F(DialogTest, FailedSaveLeavesTheDialogOpenAndItsPreviewRunning) {
     EXPECT_THROW(form.BitBtn1Click(), std::runtime_error);
     EXPECT_EQ(view.closes, 0);
     // The dialog goes on as before the save: its clock draws, the track bar lays out afresh.
-    EXPECT_TRUE(form.running.clock.ticking());
+    EXPECT_TRUE(form.running.ticking());
     const int repaints = view.picture.invalidations;
-    form.running.clock.tick();
+    form.running.tick();
     EXPECT_EQ(view.picture.invalidations, repaints + 1);
     view.setTrackBarPosition(3);
     EXPECT_EQ(SceneView(*form.running.scene()).moons().size(), 3u);
@@ -312,7 +318,7 @@ TEST_F(DialogTest, FailedSaveLeavesTheDialogOpenAndItsPreviewRunning) {
     std::filesystem::remove(settingsFile());
     form.BitBtn1Click();
     EXPECT_EQ(view.closes, 1);
-    EXPECT_FALSE(form.running.clock.ticking());
+    EXPECT_FALSE(form.running.ticking());
     EXPECT_EQ(readBytes(settingsFile()), std::string("\x03\x00\x00\x00\x01", 5));
 }
 
@@ -343,7 +349,7 @@ TEST_F(DialogTest, ForegroundWindowIsHeldWhileTheDialogLives) {
 
 TEST_F(DialogTest, CreditsEndWithTheVersionAndPointToNoFile) {
     form.FormCreate();
-    form.running.clock.tick();
+    form.running.tick();
     ASSERT_EQ(view.texts.size(), 6u);
     EXPECT_EQ(view.texts[5].text, "Version " PROJECT_VERSION_TEXT);
     for (const auto& line : view.texts)
@@ -353,7 +359,7 @@ TEST_F(DialogTest, CreditsEndWithTheVersionAndPointToNoFile) {
 TEST_F(DialogTest, EveryTickDrawsAFrameThenTheCredits) {
     form.FormCreate();
     const int repaints = view.picture.invalidations;
-    form.running.clock.tick();
+    form.running.tick();
     EXPECT_EQ(view.picture.invalidations, repaints + 1);
     ASSERT_EQ(view.texts.size(), 6u);
     EXPECT_EQ(view.texts[0].text, "Orvane");
@@ -367,6 +373,6 @@ TEST_F(DialogTest, EveryTickDrawsAFrameThenTheCredits) {
     }
     EXPECT_EQ(view.texts[5].font.name, "MS Sans Serif");
     EXPECT_EQ(view.texts[5].font.points, 9);
-    form.running.clock.tick();
+    form.running.tick();
     EXPECT_EQ(view.texts.size(), 12u) << "the same overlay on every frame";
 }

@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         break;
     case CommandLine::Action::run:
-        if (command.overrides.moons &&
-            (*command.overrides.moons < 1 || *command.overrides.moons > 250))
+        if (command.run.overrides.moons &&
+            (*command.run.overrides.moons < 1 || *command.run.overrides.moons > 250))
             std::abort();
         if (!hack && !saverOptions &&
-            (command.overrides.moons || command.overrides.showSun || command.showFrameRate ||
-             command.rootWindow || command.wayland))
+            (command.run.overrides.moons || command.run.overrides.showSun ||
+             command.run.showFrameRate || command.rootWindow || command.wayland))
             std::abort(); // the Windows-style line takes no options but the saver's
         if (saverOptions && (command.mode != Mode::saver || command.idleSeconds))
             std::abort(); // after /s, the saver over the screen and nothing else
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // never the settings dialog on top of a screen saver
         if (command.idleSeconds &&
             (*command.idleSeconds < 1 || *command.idleSeconds > 86400 ||
-             command.mode != Mode::saver || command.wayland || command.overrides.moons ||
-             command.overrides.showSun || command.showFrameRate))
+             command.mode != Mode::saver || command.wayland || command.run.overrides.moons ||
+             command.run.overrides.showSun || command.run.showFrameRate))
             std::abort(); // the watcher's wait, and nothing that its saver would not honour
         if (hack && command.mode == Mode::preview && !command.rootWindow) {
             const long long number = windowNumber(command.host); // throws: a fault

@@ -20,7 +20,6 @@
 
 #include "../Latin1Locale.h"
 #include "../SceneFixture.h"
-#include "app/SaverInput.h"
 #include "app/qt/DesktopArea.h"
 #include "app/qt/ErrorBox.h"
 #include "app/qt/PreviewWindow.h"
@@ -118,7 +117,7 @@ TEST_F(SettingsDialogQt, LaidOutAsDesigned) {
     EXPECT_LT(box.right(), minutes.left());
     EXPECT_LT(minutes.right(), unit->x());
     EXPECT_LE(unit->x() + unit->sizeHint().width(), unit->parentWidget()->width());
-    EXPECT_TRUE(dialog.form().running.clock.ticking());
+    EXPECT_TRUE(dialog.form().running.ticking());
     EXPECT_TRUE(errors.messages.empty());
 }
 
@@ -147,7 +146,7 @@ TEST_F(SettingsDialogQt, EnterSavesAndEscDoesNot) {
         dialog.checkBox()->setChecked(false);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_FALSE(dialog.form().running.clock.ticking());
+        EXPECT_FALSE(dialog.form().running.ticking());
     }
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     {
@@ -315,7 +314,7 @@ TEST_F(SettingsDialogQt, FailedSaveIsReportedAndTheDialogStays) {
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_NE(errors.messages[0].find("Orvane.ini"), std::string::npos);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(dialog.form().running.clock.ticking()) << "the preview goes on moving";
+    EXPECT_TRUE(dialog.form().running.ticking()) << "the preview goes on moving";
 }
 
 // A user whose locale and home folder are in Latin-1: the error box names the folder as it is
@@ -342,7 +341,7 @@ TEST_F(SettingsDialogQt, ErrorBoxNamesALatin1Folder) {
 
 TEST_F(SettingsDialogQt, TicksDrawTheFrameAndTheCredits) {
     SettingsDialog dialog(platform, errors.reporter());
-    dialog.form().running.clock.tick();
+    dialog.form().running.tick();
     const QImage picture = dialog.preview()->picture();
     int white = 0;
     for (int y = 14; y < 40; ++y)
@@ -364,9 +363,8 @@ TEST_F(SettingsDialogQt, FrameRateOverlayOnlyWhenAskedFor) {
     std::ofstream(settingsFile(), std::ios::binary)
         << std::string("\x00\x00\x00\x00\x00", 5); // no moons, no sun: a black picture
     for (bool show : {false, true}) {
-        SettingsDialog dialog(platform, errors.reporter());
-        dialog.setShowFrameRate(show);
-        dialog.form().running.clock.tick();
+        SettingsDialog dialog(platform, errors.reporter(), RunOptions{{}, show});
+        dialog.form().running.tick();
         if (show)
             EXPECT_GT(whiteInLowerLeft(dialog.preview()->picture()), 40);
         else
@@ -375,8 +373,6 @@ TEST_F(SettingsDialogQt, FrameRateOverlayOnlyWhenAskedFor) {
 }
 
 TEST_F(SaverWindowQt, CoversTheScreensAndClosesOnInput) {
-    mouseMoveCount = 0; // a fresh process
-    forgetMouseRestingPlace();
     // The pointer rests where the saver finds it when it starts: the toolkit sends no move for
     // that, so the saver asks.
     QCursor::setPos(100, 100);
@@ -454,10 +450,16 @@ TEST(DesktopArea, CoversEveryScreenAndTheWholeRootWindow) {
         QRect covered;
     } cases[] = {
         {"two heads that only Xinerama reports: Qt sees one screen",
-         {QRect(0, 0, 640, 480)}, QSize(1280, 480), QRect(0, 0, 1280, 480)},
-        {"screens side by side, as the root", {QRect(0, 0, 640, 480), QRect(640, 0, 800, 600)},
-         QSize(1440, 600), QRect(0, 0, 1440, 600)},
-        {"no X11: the screens alone", {QRect(0, 0, 640, 480), QRect(640, 0, 800, 600)}, QSize(),
+         {QRect(0, 0, 640, 480)},
+         QSize(1280, 480),
+         QRect(0, 0, 1280, 480)},
+        {"screens side by side, as the root",
+         {QRect(0, 0, 640, 480), QRect(640, 0, 800, 600)},
+         QSize(1440, 600),
+         QRect(0, 0, 1440, 600)},
+        {"no X11: the screens alone",
+         {QRect(0, 0, 640, 480), QRect(640, 0, 800, 600)},
+         QSize(),
          QRect(0, 0, 1440, 600)},
     };
     for (const Case& c : cases)

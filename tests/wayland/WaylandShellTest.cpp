@@ -70,24 +70,56 @@ TEST(BufferPlan, TheOutputsOwnPixelsWhereAViewportAllowsThem) {
         bool viewporter;
         BufferPlan expected;
     } const cases[] = {
-        {"1.5 told as 2, with a viewport", 1280, 720, {1920, 1080, 0, 2, 0}, true,
+        {"1.5 told as 2, with a viewport",
+         1280,
+         720,
+         {1920, 1080, 0, 2, 0},
+         true,
          {1920, 1080, 1, true}},
-        {"1.5 told as 2, no viewport", 1280, 720, {1920, 1080, 0, 2, 0}, false,
+        {"1.5 told as 2, no viewport",
+         1280,
+         720,
+         {1920, 1080, 0, 2, 0},
+         false,
          {2560, 1440, 2, false}},
-        {"a whole scale needs no viewport", 960, 540, {1920, 1080, 0, 2, 0}, true,
+        {"a whole scale needs no viewport",
+         960,
+         540,
+         {1920, 1080, 0, 2, 0},
+         true,
          {1920, 1080, 2, false}},
         {"told 1.5 in 120ths", 1280, 720, {1920, 1080, 0, 2, 180}, true, {1920, 1080, 1, true}},
-        {"told 1.25: 767.5 rounds away from zero", 1093, 614, {1366, 768, 0, 2, 150}, true,
+        {"told 1.25: 767.5 rounds away from zero",
+         1093,
+         614,
+         {1366, 768, 0, 2, 150},
+         true,
          {1366, 768, 1, true}},
         {"told 1.0", 800, 600, {800, 600, 0, 1, 120}, true, {800, 600, 1, false}},
-        {"a quarter turn swaps the mode's sides", 720, 1280, {1920, 1080, 1, 2, 0}, true,
+        {"a quarter turn swaps the mode's sides",
+         720,
+         1280,
+         {1920, 1080, 1, 2, 0},
+         true,
          {1080, 1920, 1, true}},
-        {"flipped and turned by 270", 720, 1280, {1920, 1080, 7, 2, 0}, true,
+        {"flipped and turned by 270",
+         720,
+         1280,
+         {1920, 1080, 7, 2, 0},
+         true,
          {1080, 1920, 1, true}},
         {"0.5 told as 1", 3840, 2160, {1920, 1080, 0, 1, 0}, true, {1920, 1080, 1, true}},
-        {"a window smaller than the output", 640, 360, {1920, 1080, 0, 2, 0}, true,
+        {"a window smaller than the output",
+         640,
+         360,
+         {1920, 1080, 0, 2, 0},
+         true,
          {1280, 720, 2, false}},
-        {"a window of another shape", 1280, 800, {1920, 1080, 0, 2, 0}, true,
+        {"a window of another shape",
+         1280,
+         800,
+         {1920, 1080, 0, 2, 0},
+         true,
          {2560, 1600, 2, false}},
         {"no mode told yet", 1280, 720, {0, 0, 0, 2, 0}, true, {2560, 1440, 2, false}},
     };
@@ -133,13 +165,27 @@ TEST(InputLoss, ALockerTakesTheInputAndNothingElseDoes) {
         int rounds = 0; // round trips asked for and not yet answered
         for (const char* e = c.events; *e; ++e) {
             switch (*e) {
-            case 'K': loss.keyboardEntered(); break;
-            case 'P': loss.pointerEntered(); break;
-            case 'k': rounds += loss.keyboardLeft(false, now); break;
-            case 'p': rounds += loss.pointerLeft(false, now); break;
-            case 'x': rounds += loss.keyboardLeft(true, now); break;
-            case 'g': loss.deviceGone(); break;
-            case 't': now += std::chrono::seconds(1); break;
+            case 'K':
+                loss.keyboardEntered();
+                break;
+            case 'P':
+                loss.pointerEntered();
+                break;
+            case 'k':
+                rounds += loss.keyboardLeft(false, now);
+                break;
+            case 'p':
+                rounds += loss.pointerLeft(false, now);
+                break;
+            case 'x':
+                rounds += loss.keyboardLeft(true, now);
+                break;
+            case 'g':
+                loss.deviceGone();
+                break;
+            case 't':
+                now += std::chrono::seconds(1);
+                break;
             case '|': // answered only where one was asked for, and one is asked per round
                 ASSERT_LE(rounds, 1) << c.what;
                 if (rounds == 1)
@@ -164,10 +210,11 @@ TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
     for (const Case& c : cases) {
         SceneFixture f(160, 120);
         RandSeed(7);
-        Overrides overrides;
-        overrides.moons = c.moons;
-        overrides.showSun = c.sun;
-        OutputScene output(f.image, f.processors, f.settings, overrides, c.frameRate);
+        RunOptions options;
+        options.overrides.moons = c.moons;
+        options.overrides.showSun = c.sun;
+        options.showFrameRate = c.frameRate;
+        OutputScene output(f.image, f.processors, f.settings, options);
         const std::string what = std::to_string(c.moons) + " moons, sun " + std::to_string(c.sun) +
                                  ", overlay " + std::to_string(c.frameRate);
         const PixelBox first = output.drawFrame();
@@ -202,10 +249,10 @@ TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
 // One small moon: the box stays small, so the compositor reads a fraction of the output again.
 TEST(OutputScene, TheBoxOfOneSmallMoonIsSmall) {
     SceneFixture f(400, 300);
-    Overrides overrides;
-    overrides.moons = 1;
-    overrides.showSun = false;
-    OutputScene output(f.image, f.processors, f.settings, overrides, false);
+    RunOptions options;
+    options.overrides.moons = 1;
+    options.overrides.showSun = false;
+    OutputScene output(f.image, f.processors, f.settings, options);
     output.drawFrame();
     const auto moon = SceneView(output.scene()).moons().at(0);
     const PixelBox box = output.drawFrame();
@@ -220,7 +267,7 @@ TEST(OutputScene, TheBoxOfOneSmallMoonIsSmall) {
 
 TEST(OutputScene, AResizeLaysOutForTheNewSizeAndReportsTheWholePicture) {
     SceneFixture f(160, 120);
-    OutputScene output(f.image, f.processors, f.settings, {}, false);
+    OutputScene output(f.image, f.processors, f.settings, {});
     output.drawFrame();
     output.drawFrame();
     f.image.resize(200, 90);
