@@ -20,6 +20,14 @@ void FrameClock::start(Timers& timers, Action drawFrames) {
     begin(timers, nullptr, std::move(drawFrames), {});
 }
 
+void FrameClock::drawOn(ImageControl& target, Action drawFrame, Action drawOver) {
+    picture = &target;
+    frame = std::move(drawFrame);
+    over = std::move(drawOver);
+    stopped = false;
+    rate.restart();
+}
+
 void FrameClock::begin(Timers& timers, ImageControl* target, Action drawFrame, Action drawOver) {
     picture = target;
     frame = std::move(drawFrame);

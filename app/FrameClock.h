@@ -47,6 +47,10 @@ public:
     // The same for a shell whose `frame` draws several pictures, each with its own overlay (the
     // Wayland saver's outputs): the clock only says when.
     void start(Timers& timers, Action frame);
+    // No timers of its own: `frame` and `over` go to `picture` at each tick() that the shell's
+    // one clock calls for it, the way a clock of its own would draw them (each of the Wayland
+    // saver's outputs).
+    void drawOn(ImageControl& picture, Action frame, Action over = {});
     // No more ticks or checks: the window wants no more frames.
     void stop();
 
@@ -61,6 +65,9 @@ public:
     void setWindowCheck(Action check);
 
     void setShowFrameRate(bool show) { showFrameRate = show; }
+    bool showsFrameRate() const { return showFrameRate; }
+    // Forgets the frame-rate period under way: a layout took its time, which is no frame's.
+    void restartRate() { rate.restart(); }
     // Where the frame-rate overlay reads the time; tests put a fake clock here.
     std::function<Moment()> clock = &FrameClock::now;
 

@@ -4,12 +4,24 @@ void RunningScene::start(ImageControl& image, Platform& platform, const RunOptio
                          FrameClock::Action over) {
     settings = std::make_unique<SettingsFileStore>(platform.files, platform.userValues);
     readable = std::make_unique<SettingsOrDefaults>(*settings);
-    current = std::make_unique<TOrvane>(&image, platform.processors, *readable);
+    make(image, platform.processors, *readable, options);
     unread = readable->unread();
-    options.overrides.applyTo(*current);
-    clock.setShowFrameRate(options.showFrameRate);
     clock.start(
         platform.timers, image, [this] { current->step(); }, std::move(over));
+}
+
+void RunningScene::show(ImageControl& image, Processors& processors, SettingsStore& store,
+                        const RunOptions& options, FrameClock::Action over) {
+    make(image, processors, store, options);
+    clock.drawOn(
+        image, [this] { current->step(); }, std::move(over));
+}
+
+void RunningScene::make(ImageControl& image, Processors& processors, SettingsStore& store,
+                        const RunOptions& options) {
+    current = std::make_unique<TOrvane>(&image, processors, store);
+    options.overrides.applyTo(*current);
+    clock.setShowFrameRate(options.showFrameRate);
 }
 
 void RunningScene::stop() {
@@ -20,4 +32,5 @@ void RunningScene::stop() {
 void RunningScene::resized() {
     if (current)
         current->layoutMoons();
+    clock.restartRate();
 }

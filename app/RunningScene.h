@@ -24,10 +24,16 @@ public:
     // cannot be read give the defaults, and unreadSettings() says why.
     void start(ImageControl& image, Platform& platform, const RunOptions& options = {},
                FrameClock::Action over = {});
+    // The same scene with no clock of its own, for a shell whose one clock draws several
+    // pictures (the Wayland saver's outputs, on one team of `processors`): `settings` are the
+    // process's, read once for all of them, and each tick() draws a frame and the overlay.
+    void show(ImageControl& image, Processors& processors, SettingsStore& settings,
+              const RunOptions& options = {}, FrameClock::Action over = {});
     // No more frames, and the scene is gone: no tick reaches a scene after its end.
     void stop();
 
-    // The window's new size: the moons are laid out again on it.
+    // The window's new size: the moons are laid out again on it, and the frame rate's period
+    // starts afresh after the layout.
     void resized();
 
     // The scene while it runs; null before start and after stop.
@@ -46,10 +52,16 @@ public:
     void stopFrames() { clock.stop(); }
 
     bool ticking() const { return clock.ticking(); }
+    // Whether the frame-rate overlay is drawn, and what it shows.
+    bool showsFrameRate() const { return clock.showsFrameRate(); }
+    const FrameRate& frameRate() const { return clock.frameRate(); }
     // One frame at once, as a tick of the clock draws it.
     void tick() { clock.tick(); }
 
 private:
+    void make(ImageControl& image, Processors& processors, SettingsStore& store,
+              const RunOptions& options);
+
     // Draws the frames while the window can be seen; the shell tells it when it can.
     FrameClock clock;
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/FrameClock.h"
 #include "app/PixelText.h"
 #include "scene/SceneView.h"
 
@@ -24,22 +23,20 @@ PixelBox overlayBox(const std::vector<std::string>& lines, int pictureHeight) {
 
 OutputScene::OutputScene(ImageControl& image, Processors& processors, SettingsStore& settings,
                          const RunOptions& options)
-    : image(image), orvane(std::make_unique<TOrvane>(&image, processors, settings)),
-      showFrameRate(options.showFrameRate) {
-    options.overrides.applyTo(*orvane);
+    : image(image) {
+    running.show(image, processors, settings, options);
     moons = moonsBox();
 }
 
 void OutputScene::resize() {
-    orvane->layoutMoons();
+    running.resized();
     moons = moonsBox();
     wholePicture = true;
-    rate.restart();
 }
 
 PixelBox OutputScene::moonsBox() const {
     PixelBox box;
-    for (const auto& moon : SceneView(*orvane).moons()) {
+    for (const auto& moon : SceneView(scene()).moons()) {
         const auto& c = moon.centre;
         box = box.united(
             {c.x - moon.radius, c.y - moon.radius, c.x + moon.radius + 1, c.y + moon.radius + 1});
@@ -48,7 +45,7 @@ PixelBox OutputScene::moonsBox() const {
 }
 
 PixelBox OutputScene::sunBox() const {
-    const SceneView view(*orvane);
+    const SceneView view(scene());
     if (!view.showSun())
         return {};
     const auto s = view.sunPosition(); // the marker: a cross of five pixels around it
@@ -56,16 +53,13 @@ PixelBox OutputScene::sunBox() const {
 }
 
 PixelBox OutputScene::drawFrame() {
-    const FrameClock::Moment begin = showFrameRate ? FrameClock::now() : FrameClock::Moment{};
-    orvane->step();
+    running.tick();
     const PixelBox sun = sunBox();
     PixelBox changed = wholePicture ? PixelBox{0, 0, image.pictureWidth(), image.pictureHeight()}
                                     : moons.united(sun).united(lastSun);
     lastSun = sun;
-    if (showFrameRate) {
-        rate.frameDrawn(begin.wall, begin.processor, FrameClock::now().wall);
-        const auto lines = rate.lines();
-        pixelText::drawLowerLeft(image, lines);
+    if (running.showsFrameRate()) {
+        const auto lines = running.frameRate().lines();
         const PixelBox overlay = overlayBox(lines, image.pictureHeight());
         changed = changed.united(overlay).united(lastOverlay);
         lastOverlay = overlay;

@@ -2,16 +2,16 @@
 #include <memory>
 
 #include "PixelBox.h"
-#include "app/FrameRate.h"
 #include "app/RunOptions.h"
+#include "app/RunningScene.h"
 #include "platform/ImageControl.h"
 #include "platform/Processors.h"
 #include "settings/SettingsStore.h"
 #include "scene/TOrvane.h"
 
-// One output's share of the Wayland saver, without Wayland: its scene laid out for the output's
-// picture, the frame-rate overlay, and which pixels each frame may have changed, so that the
-// compositor reads only those again.
+// One output's share of the Wayland saver, without Wayland: the runner that every window's
+// scene runs in, on the output's picture (the scene, the run's options and the overlay), and
+// which pixels each frame may have changed, so that the compositor reads only those again.
 //
 // Only three things put anything but black into a frame: the moons (the smoothing changes
 // covered pixels only, never the background), the sun's marker and the overlay. The moons stand
@@ -28,16 +28,15 @@ public:
     // drawn (the whole picture after a layout).
     PixelBox drawFrame();
 
-    const TOrvane& scene() const { return *orvane; }
+    const TOrvane& scene() const { return *running.scene(); }
 
 private:
     PixelBox moonsBox() const;
     PixelBox sunBox() const;
 
     ImageControl& image;
-    std::unique_ptr<TOrvane> orvane;
-    bool showFrameRate;
-    FrameRate rate;
+    // Ticked by the saver's one clock, which gives every output its frame.
+    RunningScene running;
     bool wholePicture = true;
     // The box of every moon: they stand still between layouts, so it is worked out at each.
     PixelBox moons;

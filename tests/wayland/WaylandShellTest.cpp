@@ -247,6 +247,33 @@ TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
 }
 
 // One small moon: the box stays small, so the compositor reads a fraction of the output again.
+// An output's frames are the frames of any window's scene with the same options: the scene,
+// its overrides and its steps come from the one runner, so the two pictures agree word for word.
+TEST(OutputScene, DrawsTheFramesOfAWindowsSceneWithTheSameOptions) {
+    for (const bool sun : {true, false}) {
+        RunOptions options;
+        options.overrides.moons = 6;
+        options.overrides.showSun = sun;
+        SceneFixture output(96, 72), window(96, 72);
+        OutputScene scene(output.image, output.processors, output.settings, options);
+        TOrvane& expected = window.make();
+        options.overrides.applyTo(expected);
+        // The same places for both: making a scene seeds the random numbers from the time.
+        RandSeed(11);
+        scene.resize();
+        RandSeed(11);
+        expected.layoutMoons();
+        for (int frame = 0; frame < 12; ++frame) {
+            const double angle = sunAngle; // one sun for both, as for a saver's outputs
+            scene.drawFrame();
+            sunAngle = angle;
+            expected.step();
+            ASSERT_TRUE(samePicture(output.image.pixels, window.image.pixels, 96))
+                << "sun " << sun << ", frame " << frame;
+        }
+    }
+}
+
 TEST(OutputScene, TheBoxOfOneSmallMoonIsSmall) {
     SceneFixture f(400, 300);
     RunOptions options;
