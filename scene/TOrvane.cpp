@@ -5,8 +5,8 @@
 #include "SceneDescription.h"
 
 TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings)
-    : image(image), settings(&settings), kernels(rowKernelsFor(processors.instructionSet())),
-      workers(processors.processorCount()) {
+    : image(image), settings(&settings), random(&processRandom()),
+      kernels(rowKernelsFor(processors.instructionSet())), workers(processors.processorCount()) {
     loadSettings();
     Randomize();
     antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, kernels.smoothing);
@@ -14,7 +14,7 @@ TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& set
 }
 
 TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description)
-    : showSun(description.showSun), image(image),
+    : showSun(description.showSun), image(image), random(&processRandom()),
       kernels(rowKernelsFor(processors.instructionSet())), workers(processors.processorCount()) {
     setMoonCount(static_cast<std::int32_t>(description.moons.size()));
     for (std::size_t i = 0; i < moons.size(); ++i)
@@ -24,6 +24,15 @@ TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescrip
     sizePicture();
     sunPosition = {width / 2, height / 2, 0};
     buildBuffers();
+}
+
+TOrvane::TOrvane(ImageControl* image, Processors& processors, const SeededScene& description)
+    : showSun(description.showSun), image(image),
+      ownRandom(std::make_unique<RandomGenerator>(description.seed)), random(ownRandom.get()),
+      kernels(rowKernelsFor(processors.instructionSet())), workers(processors.processorCount()) {
+    setMoonCount(description.moonCount);
+    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, kernels.smoothing);
+    layoutMoons();
 }
 
 TOrvane::~TOrvane() = default;

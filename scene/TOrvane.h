@@ -8,10 +8,12 @@
 #include "../platform/ImageControl.h"
 #include "../platform/memory/PixelMemory.h"
 #include "../platform/Processors.h"
-#include "../settings/SettingsStore.h"
+#include "Settings.h"
 
+class RandomGenerator;
 struct RowKernels;
 struct SceneDescription;
+struct SeededScene;
 
 // The sun's orbit angle in radians, shared by every scene in the process: each frame of any
 // scene moves the sun of all of them. Starts at 0.0, grows by 0.05 a frame, never wraps.
@@ -58,6 +60,9 @@ public:
     // A scene of the given moons and sun flag, in their order, on the picture of `image`: no
     // settings and no random layout.
     TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description);
+    // A scene of the given moon count and sun flag, laid out once on the picture of `image` from
+    // the description's seed: no settings, and the process's random numbers left alone.
+    TOrvane(ImageControl* image, Processors& processors, const SeededScene& description);
     ~TOrvane();
     TOrvane(const TOrvane&) = delete;
     TOrvane& operator=(const TOrvane&) = delete;
@@ -109,6 +114,9 @@ private:
     CVector3D sunPosition;
 
     SettingsStore* settings = nullptr; // none for a scene made from a description
+    // What the layouts draw from: the process's generator, or for a seeded scene its own.
+    std::unique_ptr<RandomGenerator> ownRandom;
+    RandomGenerator* random;
     const RowKernels& kernels;         // the row loops of the processors' instruction set
     // One worker per processor, kept for the scene's life, that run every pass's bands: the
     // rebuild's, the shading's and both smoothing passes'.

@@ -1,17 +1,12 @@
 #include "FixedFrames.h"
 
-#include "platform/arithmetic/Random.h"
 #include "platform/headless/HeadlessImage.h"
-#include "scene/TOrvane.h"
+#include "scene/SceneDescription.h"
 
 std::uint64_t fixedFrames::hashAt(double angle) {
     HeadlessImage image(width, height);
     SystemProcessors processors(workers);
-    FixedSettings settings;
-    TOrvane scene(&image, processors, settings);
-    RandSeed(seed);
-    scene.setMoonCount(moons);
-    scene.layoutMoons();
+    TOrvane scene(&image, processors, SeededScene{moons, true, seed});
     sunAngle = angle;
     scene.step();
 
