@@ -43,5 +43,7 @@ private:
     std::unique_ptr<SettingsFileStore> settings;
     std::unique_ptr<SettingsOrDefaults> readable; // the scene's store, over settings
     std::string unread;
+    // The sun of the window's pictures: kept across stop and start, as the orbit never restarts.
+    SunOrbit sun;
     std::unique_ptr<TOrvane> current;
 };

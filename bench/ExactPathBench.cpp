@@ -87,7 +87,8 @@ void exactPathAsks(benchmark::State& state) {
     constexpr int width = 3840, height = 2160;
     HeadlessImage image(width, height);
     SystemProcessors processors;
-    TOrvane scene(&image, processors, SeededScene{250, true, 20261216});
+    SunOrbit sun;
+    TOrvane scene(&image, processors, SeededScene{250, true, 20261216}, sun);
     const SceneView view(scene);
     shading::Moons moons;
     for (const auto& moon : view.moons())

@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     }
     SystemProcessors processors;
     HeadlessImage image(width, height);
-    TOrvane scene(&image, processors, SeededScene{std::stoi(argv[2]), true, 20261216});
+    SunOrbit sun;
+    TOrvane scene(&image, processors, SeededScene{std::stoi(argv[2]), true, 20261216}, sun);
     scene.step();
     const long long finished = now();
     double resizeMs = 0;

@@ -46,7 +46,7 @@ struct Scene {
     explicit Scene(const Case& c)
         : image(c.width, c.height), processors(TThread::processorCount(), instructions),
           scene(std::make_unique<TOrvane>(&image, processors,
-                                          SeededScene{c.moons, true, 20261216})) {
+                                          SeededScene{c.moons, true, 20261216}, sun)) {
         moons = oracle::moonsOf(*scene);
         for (std::int32_t depth : SceneView(*scene).depthBuffer())
             covered += depth != INT_MIN;
@@ -58,6 +58,7 @@ struct Scene {
     }
     HeadlessImage image;
     SystemProcessors processors;
+    SunOrbit sun;
     std::unique_ptr<TOrvane> scene;
     std::vector<oracle::Moon> moons;
     std::optional<oracle::Buffers> buffers;
@@ -76,8 +77,7 @@ void frame(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
     std::size_t k = 0;
     for (auto _ : state) {
-        sunAngle = angles[k++ % std::size(angles)];
-        s.scene->step();
+        s.scene->drawAt(angles[k++ % std::size(angles)]);
     }
 }
 

@@ -38,7 +38,7 @@ constexpr Point sizeSweep[] = {{320, 240, 250},   {640, 480, 250},   {1280, 720,
 struct Scene {
     explicit Scene(const Point& p)
         : image(p.width, p.height),
-          scene(std::make_unique<TOrvane>(&image, processors, SeededScene{p.moons, true, seed})) {
+          scene(std::make_unique<TOrvane>(&image, processors, SeededScene{p.moons, true, seed}, sun)) {
         for (std::int32_t depth : SceneView(*scene).depthBuffer())
             covered += depth != INT_MIN;
         for (const auto& moon : SceneView(*scene).moons())
@@ -59,6 +59,7 @@ struct Scene {
     }
 
     SystemProcessors processors;
+    SunOrbit sun;
     HeadlessImage image;
     std::unique_ptr<TOrvane> scene;
     double covered = 0, area = 0;
@@ -86,8 +87,7 @@ void frame(benchmark::State& state, Point p) {
     Scene& s = sceneFor(p);
     std::size_t k = 0;
     for (auto _ : state) {
-        sunAngle = angles[k++ % std::size(angles)];
-        s.scene->step();
+        s.scene->drawAt(angles[k++ % std::size(angles)]);
     }
     describe(state, p, s);
 }

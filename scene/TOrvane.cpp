@@ -4,8 +4,9 @@
 #include "RowKernels.h"
 #include "SceneDescription.h"
 
-TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings)
-    : image(image), settings(&settings), random(&processRandom()),
+TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings,
+                 SunOrbit& sun)
+    : image(image), sun(sun), settings(&settings), random(&processRandom()),
       kernels(rowKernelsFor(processors.instructionSet())), workers(processors.processorCount()) {
     loadSettings();
     Randomize();
@@ -13,8 +14,9 @@ TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& set
     layoutMoons();
 }
 
-TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description)
-    : showSun(description.showSun), image(image), random(&processRandom()),
+TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description,
+                 SunOrbit& sun)
+    : showSun(description.showSun), image(image), sun(sun), random(&processRandom()),
       kernels(rowKernelsFor(processors.instructionSet())), workers(processors.processorCount()) {
     setMoonCount(static_cast<std::int32_t>(description.moons.size()));
     for (std::size_t i = 0; i < moons.size(); ++i)
@@ -26,8 +28,9 @@ TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescrip
     buildBuffers();
 }
 
-TOrvane::TOrvane(ImageControl* image, Processors& processors, const SeededScene& description)
-    : showSun(description.showSun), image(image),
+TOrvane::TOrvane(ImageControl* image, Processors& processors, const SeededScene& description,
+                 SunOrbit& sun)
+    : showSun(description.showSun), image(image), sun(sun),
       ownRandom(std::make_unique<RandomGenerator>(description.seed)), random(ownRandom.get()),
       kernels(rowKernelsFor(processors.instructionSet())), workers(processors.processorCount()) {
     setMoonCount(description.moonCount);

@@ -57,7 +57,7 @@ TEST(Layout, SeededSceneIsTheProgramsSceneLaidOutAfterThatSeed) {
     seeded.make(40, 20261218);
     HeadlessImage image(160, 120);
     FixedSettings settings({40, true});
-    TOrvane program(&image, seeded.processors, settings);
+    TOrvane program(&image, seeded.processors, settings, seeded.sun);
     RandSeed(20261218);
     program.layoutMoons();
     ASSERT_EQ(SceneView(program).moons().size(), 40u);
@@ -68,10 +68,8 @@ TEST(Layout, SeededSceneIsTheProgramsSceneLaidOutAfterThatSeed) {
         EXPECT_EQ(a.colour, b.colour) << i;
     }
     for (const double angle : {0.0, 2.0}) {
-        sunAngle = angle;
-        seeded.scene->step();
-        sunAngle = angle;
-        program.step();
+        seeded.scene->drawAt(angle);
+        program.drawAt(angle);
         EXPECT_TRUE(samePicture(seeded.image.pixels, image.pixels, 160)) << "angle " << angle;
     }
 }

@@ -62,7 +62,8 @@ struct SceneFixture {
 
     // Makes the scene of `moons` moons laid out from `seed`.
     TOrvane& make(int moons, std::uint64_t seed = 1) {
-        scene = std::make_unique<TOrvane>(&image, processors, SeededScene{moons, true, seed});
+        scene =
+            std::make_unique<TOrvane>(&image, processors, SeededScene{moons, true, seed}, sun);
         return *scene;
     }
 
@@ -70,7 +71,7 @@ struct SceneFixture {
     TOrvane& make(const std::vector<TOrvane::COrvane>& moons, bool showSun = true) {
         scene = std::make_unique<TOrvane>(
             &image, processors,
-            SceneDescription{image.width(), image.height(), showSun, moons});
+            SceneDescription{image.width(), image.height(), showSun, moons}, sun);
         return *scene;
     }
 
@@ -80,6 +81,7 @@ struct SceneFixture {
     HeadlessImage image;
     SystemProcessors processors;
     FixedSettings settings;
+    SunOrbit sun; // the fixture's own: every test's sun starts at 0
     std::unique_ptr<TOrvane> scene;
 };
 

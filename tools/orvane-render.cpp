@@ -64,13 +64,14 @@ int render(const RenderOptions& options) {
 
     SystemProcessors processors =
         options.threads ? SystemProcessors(*options.threads) : SystemProcessors();
+    SunOrbit sun; // the render's frames start where every run's do
     std::unique_ptr<TOrvane> made;
     std::unique_ptr<HeadlessImage> image;
     if (given) {
         // The moons as given, in file order: no layout, so no random numbers.
         given->showSun = given->showSun && !options.noSun;
         image = std::make_unique<HeadlessImage>(given->width, given->height);
-        made = std::make_unique<TOrvane>(image.get(), processors, *given);
+        made = std::make_unique<TOrvane>(image.get(), processors, *given, sun);
     } else {
         // No settings file: a render depends on its arguments alone.
         image = std::make_unique<HeadlessImage>(options.width, options.height);
@@ -79,7 +80,7 @@ int render(const RenderOptions& options) {
         if (!options.seed) // a note for whoever watches: a closed output is no reason to stop
             notes << "seed " << seed << " (repeat with --seed " << seed << ")" << std::endl;
         made = std::make_unique<TOrvane>(image.get(), processors,
-                                         SeededScene{options.moons, !options.noSun, seed});
+                                         SeededScene{options.moons, !options.noSun, seed}, sun);
     }
     TOrvane& scene = *made;
     const SceneView view(scene);

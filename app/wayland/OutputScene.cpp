@@ -23,8 +23,8 @@ PixelBox overlayBox(const std::vector<std::string>& lines, int pictureHeight) {
 } // namespace
 
 OutputScene::OutputScene(ImageControl& image, Processors& processors, SettingsStore& settings,
-                         const Overrides& overrides, bool showFrameRate)
-    : image(image), orvane(std::make_unique<TOrvane>(&image, processors, settings)),
+                         SunOrbit& sun, const Overrides& overrides, bool showFrameRate)
+    : image(image), sun(sun), orvane(std::make_unique<TOrvane>(&image, processors, settings, sun)),
       showFrameRate(showFrameRate) {
     overrides.applyTo(*orvane);
     moons = moonsBox();
@@ -57,7 +57,7 @@ PixelBox OutputScene::sunBox() const {
 
 PixelBox OutputScene::drawFrame() {
     const FrameClock::Moment begin = showFrameRate ? FrameClock::now() : FrameClock::Moment{};
-    orvane->step();
+    orvane->drawAt(sun.angle());
     const PixelBox sun = sunBox();
     PixelBox changed = wholePicture ? PixelBox{0, 0, image.pictureWidth(), image.pictureHeight()}
                                     : moons.united(sun).united(lastSun);

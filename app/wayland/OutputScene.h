@@ -19,12 +19,13 @@
 // around the marker's old and new places, and under the overlay's old and new text.
 class OutputScene {
 public:
+    // The scene's sun is `sun`, which every output shares and the saver moves once a tick.
     OutputScene(ImageControl& image, Processors& processors, SettingsStore& settings,
-                const Overrides& overrides, bool showFrameRate);
+                SunOrbit& sun, const Overrides& overrides, bool showFrameRate);
 
     // Lays the moons out afresh for the image's size, as a resized saver window does.
     void resize();
-    // Draws the next frame; returns the box of the pixels that may differ from the last frame
+    // Draws the frame of the sun's present angle, leaving the sun where it is; returns the box of the pixels that may differ from the last frame
     // drawn (the whole picture after a layout).
     PixelBox drawFrame();
 
@@ -35,6 +36,7 @@ private:
     PixelBox sunBox() const;
 
     ImageControl& image;
+    SunOrbit& sun;
     std::unique_ptr<TOrvane> orvane;
     bool showFrameRate;
     FrameRate rate;

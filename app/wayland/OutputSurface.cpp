@@ -187,7 +187,7 @@ void OutputSurface::applySize() {
     image.resize(applied.width, applied.height);
     if (!scene)
         scene = std::make_unique<OutputScene>(image, *globals.processors, *globals.settings,
-                                              globals.overrides,
+                                              *globals.sun, globals.overrides,
                                               globals.showFrameRate);
     else if (image.width() != image.pictureWidth() || image.height() != image.pictureHeight())
         scene->resize();

@@ -3,6 +3,7 @@
 
 #include "app/Overrides.h"
 #include "platform/Processors.h"
+#include "scene/SunOrbit.h"
 #include "settings/SettingsStore.h"
 
 struct wl_compositor;
@@ -23,6 +24,7 @@ struct WaylandGlobals {
     wp_fractional_scale_manager_v1* fractionalScale = nullptr; // null where not told
     Processors* processors = nullptr;
     SettingsStore* settings = nullptr; // one for every output
+    SunOrbit* sun = nullptr;           // one for every output: the saver moves it once a tick
     Overrides overrides;
     bool showFrameRate = false;
     // A surface can take a frame (it was configured, or the compositor asked for the next one).

@@ -6,9 +6,9 @@
 std::uint64_t fixedFrames::hashAt(double angle) {
     HeadlessImage image(width, height);
     SystemProcessors processors(workers);
-    TOrvane scene(&image, processors, SeededScene{moons, true, seed});
-    sunAngle = angle;
-    scene.step();
+    SunOrbit sun;
+    TOrvane scene(&image, processors, SeededScene{moons, true, seed}, sun);
+    scene.drawAt(angle);
 
     std::uint64_t hash = 1469598103934665603ull;
     for (std::uint32_t word : image.pixels)

@@ -12,7 +12,7 @@ constexpr int workers = 4;
 constexpr int moons = 60;
 constexpr std::uint64_t seed = 42;
 
-// The FNV-1a hash of the frame's pixel words, their bytes from the lowest. Sets sunAngle to
-// `angle` to draw it, and leaves it one step further on.
+// The FNV-1a hash of the frame's pixel words, their bytes from the lowest, with the sun at
+// `angle` on an orbit of the scene's own.
 std::uint64_t hashAt(double angle);
 } // namespace fixedFrames

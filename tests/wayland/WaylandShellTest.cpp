@@ -167,7 +167,7 @@ TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
         Overrides overrides;
         overrides.moons = c.moons;
         overrides.showSun = c.sun;
-        OutputScene output(f.image, f.processors, f.settings, overrides, c.frameRate);
+        OutputScene output(f.image, f.processors, f.settings, f.sun, overrides, c.frameRate);
         const std::string what = std::to_string(c.moons) + " moons, sun " + std::to_string(c.sun) +
                                  ", overlay " + std::to_string(c.frameRate);
         const PixelBox first = output.drawFrame();
@@ -178,6 +178,7 @@ TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
         std::vector<std::uint32_t> before(f.image.pixels.begin(), f.image.pixels.end());
         int changedOutside = 0, changedInside = 0;
         for (int frame = 0; frame < 130; ++frame) { // more than one orbit of the sun
+            f.sun.advance(); // as the saver moves it once a tick
             const PixelBox box = output.drawFrame();
             for (int y = 0; y < 120; ++y)
                 for (int x = 0; x < 160; ++x) {
@@ -205,7 +206,7 @@ TEST(OutputScene, TheBoxOfOneSmallMoonIsSmall) {
     Overrides overrides;
     overrides.moons = 1;
     overrides.showSun = false;
-    OutputScene output(f.image, f.processors, f.settings, overrides, false);
+    OutputScene output(f.image, f.processors, f.settings, f.sun, overrides, false);
     output.drawFrame();
     const auto moon = SceneView(output.scene()).moons().at(0);
     const PixelBox box = output.drawFrame();
@@ -220,7 +221,7 @@ TEST(OutputScene, TheBoxOfOneSmallMoonIsSmall) {
 
 TEST(OutputScene, AResizeLaysOutForTheNewSizeAndReportsTheWholePicture) {
     SceneFixture f(160, 120);
-    OutputScene output(f.image, f.processors, f.settings, {}, false);
+    OutputScene output(f.image, f.processors, f.settings, f.sun, {}, false);
     output.drawFrame();
     output.drawFrame();
     f.image.resize(200, 90);
