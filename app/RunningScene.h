@@ -26,8 +26,9 @@ public:
                FrameClock::Action over = {});
     // The same scene with no clock of its own, for a shell whose one clock draws several
     // pictures (the Wayland saver's outputs, on one team of `processors`): `settings` are the
-    // process's, read once for all of them, and each tick() draws a frame and the overlay.
-    void show(ImageControl& image, Processors& processors, SettingsStore& settings,
+    // process's, read once for all of them, and each tick() draws a frame at `sun`'s angle and
+    // the overlay. The shell moves `sun` once a tick, after every picture has drawn.
+    void show(ImageControl& image, Processors& processors, SettingsStore& settings, SunOrbit& sun,
               const RunOptions& options = {}, FrameClock::Action over = {});
     // No more frames, and the scene is gone: no tick reaches a scene after its end.
     void stop();
@@ -60,7 +61,7 @@ public:
 
 private:
     void make(ImageControl& image, Processors& processors, SettingsStore& store,
-              const RunOptions& options);
+              const RunOptions& options, SunOrbit& orbit);
 
     // Draws the frames while the window can be seen; the shell tells it when it can.
     FrameClock clock;
@@ -68,5 +69,8 @@ private:
     std::unique_ptr<SettingsFileStore> settings;
     std::unique_ptr<SettingsOrDefaults> readable; // the scene's store, over settings
     std::string unread;
+    // The sun of a started window's pictures: kept across stop and start, as the orbit never
+    // restarts. A shown scene draws at the shell's sun instead.
+    SunOrbit sun;
     std::unique_ptr<TOrvane> current;
 };

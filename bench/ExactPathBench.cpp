@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "Oracle.h"
-#include "platform/arithmetic/Random.h"
 #include "platform/arithmetic/SoftExtended.h"
 #include "platform/headless/HeadlessImage.h"
 #include "platform/Processors.h"
 #include "scene/SceneView.h"
-#include "settings/SettingsStore.h"
 #include "scene/ShadePixel.h"
 #include "scene/TOrvane.h"
 
@@ -89,10 +87,8 @@ void exactPathAsks(benchmark::State& state) {
     constexpr int width = 3840, height = 2160;
     HeadlessImage image(width, height);
     SystemProcessors processors;
-    FixedSettings settings({250, true});
-    TOrvane scene(&image, processors, settings);
-    RandSeed(20261216);
-    scene.layoutMoons();
+    SunOrbit sun;
+    TOrvane scene(&image, processors, SeededScene{250, true, 20261216}, sun);
     const SceneView view(scene);
     shading::Moons moons;
     for (const auto& moon : view.moons())

@@ -21,12 +21,10 @@
 #include <vector>
 
 #include "platform/memory/PixelMemory.h"
-#include "platform/arithmetic/Random.h"
 #include "platform/threads/TThread.h"
 #include "platform/headless/HeadlessImage.h"
 #include "platform/Processors.h"
-#include "settings/SettingsStore.h"
-#include "scene/TOrvane.h"
+#include "scene/SceneDescription.h"
 
 namespace {
 long long now() {
@@ -87,14 +85,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     SystemProcessors processors;
-    FixedSettings settings({std::stoi(argv[2]), true});
-    // Made on an empty picture, as the renderer makes it, so that the layout that counts is the
-    // only one with pixels.
-    HeadlessImage image(0, 0);
-    TOrvane scene(&image, processors, settings);
-    image.resize(width, height);
-    RandSeed(20261216);
-    scene.layoutMoons();
+    HeadlessImage image(width, height);
+    SunOrbit sun;
+    TOrvane scene(&image, processors, SeededScene{std::stoi(argv[2]), true, 20261216}, sun);
     scene.step();
     const long long finished = now();
     double resizeMs = 0;

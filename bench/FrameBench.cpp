@@ -20,7 +20,6 @@
 #include "MemoryFloor.h"
 #include "Oracle.h"
 #include "platform/InstructionSets.h"
-#include "platform/arithmetic/Random.h"
 #include "platform/threads/TThread.h"
 #include "platform/headless/HeadlessImage.h"
 #include "platform/Processors.h"
@@ -47,10 +46,8 @@ const Case fullHd{1920, 1080, 100};
 struct Scene {
     explicit Scene(const Case& c)
         : image(c.width, c.height), processors(TThread::processorCount(), instructions),
-          settings({c.moons, true}) {
-        scene = std::make_unique<TOrvane>(&image, processors, settings);
-        RandSeed(20261216);
-        scene->layoutMoons();
+          scene(std::make_unique<TOrvane>(&image, processors,
+                                          SeededScene{c.moons, true, 20261216}, sun)) {
         moons = oracle::moonsOf(*scene);
         for (std::int32_t depth : SceneView(*scene).depthBuffer())
             covered += depth != INT_MIN;
@@ -62,7 +59,7 @@ struct Scene {
     }
     HeadlessImage image;
     SystemProcessors processors;
-    FixedSettings settings;
+    SunOrbit sun;
     std::unique_ptr<TOrvane> scene;
     std::vector<oracle::Moon> moons;
     std::optional<oracle::SevenBuffers> buffers;
@@ -81,8 +78,7 @@ void frame(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
     std::size_t k = 0;
     for (auto _ : state) {
-        sunAngle = angles[k++ % std::size(angles)];
-        s.scene->step();
+        s.scene->drawAt(angles[k++ % std::size(angles)]);
     }
 }
 
@@ -170,10 +166,8 @@ void literalFrame(benchmark::State& state, const Case& c) {
 
 void layout(benchmark::State& state, const Case& c) {
     Scene& s = sceneFor(c);
-    for (auto _ : state) {
-        RandSeed(20261216);
+    for (auto _ : state) // the layouts that follow the seed's first, the same on every run
         s.scene->layoutMoons();
-    }
 }
 
 // What a layout does, written plainly: the picture cleared, then the buffers built.

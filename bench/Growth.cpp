@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/arithmetic/Random.h"
 #include "platform/headless/HeadlessImage.h"
 #include "platform/Processors.h"
 #include "scene/SceneView.h"
@@ -37,12 +36,9 @@ constexpr Point sizeSweep[] = {{320, 240, 250},   {640, 480, 250},   {1280, 720,
 
 // One scene at a time, kept while the benchmarks of its point run: the largest take 1.4 GB.
 struct Scene {
-    explicit Scene(const Point& p) : image(0, 0) {
-        settings.settings.moonCount = p.moons;
-        scene = std::make_unique<TOrvane>(&image, processors, settings);
-        image.resize(p.width, p.height);
-        RandSeed(seed);
-        scene->layoutMoons();
+    explicit Scene(const Point& p)
+        : image(p.width, p.height),
+          scene(std::make_unique<TOrvane>(&image, processors, SeededScene{p.moons, true, seed}, sun)) {
         for (std::int32_t depth : SceneView(*scene).depthBuffer())
             covered += depth != INT_MIN;
         for (const auto& moon : SceneView(*scene).moons())
@@ -63,7 +59,7 @@ struct Scene {
     }
 
     SystemProcessors processors;
-    FixedSettings settings;
+    SunOrbit sun;
     HeadlessImage image;
     std::unique_ptr<TOrvane> scene;
     double covered = 0, area = 0;
@@ -91,18 +87,15 @@ void frame(benchmark::State& state, Point p) {
     Scene& s = sceneFor(p);
     std::size_t k = 0;
     for (auto _ : state) {
-        sunAngle = angles[k++ % std::size(angles)];
-        s.scene->step();
+        s.scene->drawAt(angles[k++ % std::size(angles)]);
     }
     describe(state, p, s);
 }
 
 void layout(benchmark::State& state, Point p) {
     Scene& s = sceneFor(p);
-    for (auto _ : state) {
-        RandSeed(seed);
+    for (auto _ : state) // the layouts that follow the seed's first, the same on every run
         s.scene->layoutMoons();
-    }
     describe(state, p, s);
 }
 

@@ -35,22 +35,22 @@ void measure(const char* name, bool oneTeam) {
     std::vector<std::unique_ptr<SystemProcessors>> own;
     std::vector<std::unique_ptr<HeadlessImage>> pictures;
     std::vector<std::unique_ptr<TOrvane>> scenes;
+    SunOrbit sun; // one sun for every output, moved once a tick, as in the saver
     RandSeed(20261218);
     for (int i = 0; i < outputs; ++i) {
         own.push_back(std::make_unique<SystemProcessors>());
         pictures.push_back(std::make_unique<HeadlessImage>(width, height));
         scenes.push_back(std::make_unique<TOrvane>(pictures.back().get(),
-                                                   oneTeam ? shared : *own.back(), settings));
+                                                   oneTeam ? shared : *own.back(), settings, sun));
     }
+    // Every team made and every buffer touched before the clock starts.
     for (auto& scene : scenes)
-        scene->step(); // every team made and every buffer touched before the clock starts
+        scene->drawAt(sun.angle());
     const auto begin = std::chrono::steady_clock::now();
     for (int tick = 0; tick < ticks; ++tick) {
-        const double angle = sunAngle;
-        for (auto& scene : scenes) {
-            sunAngle = angle;
-            scene->step();
-        }
+        for (auto& scene : scenes)
+            scene->drawAt(sun.angle());
+        sun.advance();
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
     std::printf("%s: %d outputs of %dx%d, %d moons: %.1f frames a second each, %d threads in "

@@ -4,17 +4,19 @@
 #include "SineCosine.h"
 #include "TOrvane.h"
 
-double sunAngle = 0.0;
-
 namespace {
-constexpr double sunStep = 0.05;      // radians per frame
 constexpr double sunDepthSwing = 500; // the sun's depth runs from -500 to 500
 constexpr int sunEdgeMargin = 10;     // the sun turns this many pixels short of each edge
 } // namespace
 
 void TOrvane::step() {
-    placeSun(sunAngle);
-    sunAngle += sunStep;
+    const double angle = sun.angle();
+    sun.advance();
+    drawAt(angle);
+}
+
+void TOrvane::drawAt(double angle) {
+    placeSun(angle);
     drawFrame();
     if (showSun)
         drawSun();

@@ -31,13 +31,13 @@ void TOrvane::layoutMoons() {
     const int maximumRadius = std::min(width, height) / radiusDivisor;
     for (auto& moon : moons) {
         // The draws come in a fixed order, so that one seed always gives the same moons.
-        const std::int32_t z = Random(depthRange) - depthOffset;
-        const std::int32_t y = Random(height);
-        const std::int32_t x = Random(width);
-        const std::int32_t radius = Random(maximumRadius);
-        const std::int32_t red = Random(256);
-        const std::int32_t green = Random(256);
-        const std::int32_t blue = Random(256);
+        const std::int32_t z = random->next(depthRange) - depthOffset;
+        const std::int32_t y = random->next(height);
+        const std::int32_t x = random->next(width);
+        const std::int32_t radius = random->next(maximumRadius);
+        const std::int32_t red = random->next(256);
+        const std::int32_t green = random->next(256);
+        const std::int32_t blue = random->next(256);
         moon->colour = red * 65536 + green * 256 + blue;
         moon->radius = radius;
         moon->centre = {x, y, z};

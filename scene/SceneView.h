@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
+#include "../platform/arithmetic/Random.h"
 #include "SceneDescription.h"
 #include "TOrvane.h"
 
@@ -27,6 +29,10 @@ public:
     // The per-pixel record (see TOrvane).
     const PixelBuffer<std::int32_t>& depthBuffer() const { return scene.depthBuffer; }
     const PixelBuffer<std::uint16_t>& pixelMoon() const { return scene.pixelMoon; }
+
+    // Numbers drawn so far from the generator that the scene's layouts draw from: the
+    // process's for a program's scene, the scene's own for a seeded one.
+    std::uint64_t randomDraws() const { return scene.random->drawn(); }
 
     // The scene as a description that makes the same scene again.
     SceneDescription describe() const { return {width(), height(), showSun(), moons()}; }

@@ -4,17 +4,19 @@
 #include "RowKernels.h"
 #include "SceneDescription.h"
 
-TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings)
-    : image(image), settings(&settings), kernels(rowKernelsFor(processors.instructionSet())),
-      workers(processors.workers()) {
+TOrvane::TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings,
+                 SunOrbit& sun)
+    : image(image), sun(sun), settings(&settings), random(&processRandom()),
+      kernels(rowKernelsFor(processors.instructionSet())), workers(processors.workers()) {
     loadSettings();
     Randomize();
     antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, kernels.smoothing);
     layoutMoons();
 }
 
-TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description)
-    : showSun(description.showSun), image(image),
+TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description,
+                 SunOrbit& sun)
+    : showSun(description.showSun), image(image), sun(sun), random(&processRandom()),
       kernels(rowKernelsFor(processors.instructionSet())), workers(processors.workers()) {
     setMoonCount(static_cast<std::int32_t>(description.moons.size()));
     for (std::size_t i = 0; i < moons.size(); ++i)
@@ -24,6 +26,16 @@ TOrvane::TOrvane(ImageControl* image, Processors& processors, const SceneDescrip
     sizePicture();
     sunPosition = {width / 2, height / 2, 0};
     buildBuffers();
+}
+
+TOrvane::TOrvane(ImageControl* image, Processors& processors, const SeededScene& description,
+                 SunOrbit& sun)
+    : showSun(description.showSun), image(image), sun(sun),
+      ownRandom(std::make_unique<RandomGenerator>(description.seed)), random(ownRandom.get()),
+      kernels(rowKernelsFor(processors.instructionSet())), workers(processors.workers()) {
+    setMoonCount(description.moonCount);
+    antiAliasing = std::make_unique<TAntiAliasing>(image, 0, workers, kernels.smoothing);
+    layoutMoons();
 }
 
 TOrvane::~TOrvane() = default;

@@ -8,14 +8,13 @@
 #include "../platform/ImageControl.h"
 #include "../platform/memory/PixelMemory.h"
 #include "../platform/Processors.h"
-#include "../settings/SettingsStore.h"
+#include "Settings.h"
+#include "SunOrbit.h"
 
+class RandomGenerator;
 struct RowKernels;
 struct SceneDescription;
-
-// The sun's orbit angle in radians, shared by every scene in the process: each frame of any
-// scene moves the sun of all of them. Starts at 0.0, grows by 0.05 a frame, never wraps.
-extern double sunAngle;
+struct SeededScene;
 
 // The scene: moons, sun and a per-pixel record, drawn into one image control. It draws a frame
 // when told to (step); what tells it, and when, is the window's frame clock. Its two settings
@@ -53,11 +52,16 @@ public:
     static constexpr std::int32_t defaultMoonCount = Settings::defaultMoonCount;
 
     // A scene whose settings come from `settings`, its moons laid out at random on the picture
-    // of `image`; its workers run on `processors`.
-    TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings);
+    // of `image`; its workers run on `processors`, its sun on `sun`, which its frames move on.
+    TOrvane(ImageControl* image, Processors& processors, SettingsStore& settings, SunOrbit& sun);
     // A scene of the given moons and sun flag, in their order, on the picture of `image`: no
     // settings and no random layout.
-    TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description);
+    TOrvane(ImageControl* image, Processors& processors, const SceneDescription& description,
+            SunOrbit& sun);
+    // A scene of the given moon count and sun flag, laid out once on the picture of `image` from
+    // the description's seed: no settings, and the process's random numbers left alone.
+    TOrvane(ImageControl* image, Processors& processors, const SeededScene& description,
+            SunOrbit& sun);
     ~TOrvane();
     TOrvane(const TOrvane&) = delete;
     TOrvane& operator=(const TOrvane&) = delete;
@@ -68,8 +72,11 @@ public:
     void setShowSun(bool value) { showSun = value; }
 
     void layoutMoons();
-    // One frame: the sun moved on by one step of sunAngle, and the picture drawn.
+    // One frame: the picture drawn with the sun at the orbit's angle, and the orbit moved on.
     void step();
+    // A frame with the sun at `angle`, the orbit left where it is: for a runner that draws
+    // several pictures a tick at one angle and moves the sun once.
+    void drawAt(double angle);
     void loadSettings();
     void saveSettings();
 
@@ -100,6 +107,7 @@ private:
     std::int32_t width = 0;
     std::unique_ptr<TAntiAliasing> antiAliasing;
     ImageControl* image;
+    SunOrbit& sun;
     std::vector<std::unique_ptr<COrvane>> moons;
     // The per-pixel record, one element per pixel at y * width + x. depthBuffer holds the depth
     // of the front surface, INT_MIN where no moon covers the pixel; pixelMoon the index in
@@ -109,6 +117,9 @@ private:
     CVector3D sunPosition;
 
     SettingsStore* settings = nullptr; // none for a scene made from a description
+    // What the layouts draw from: the process's generator, or for a seeded scene its own.
+    std::unique_ptr<RandomGenerator> ownRandom;
+    RandomGenerator* random;
     const RowKernels& kernels;         // the row loops of the processors' instruction set
     // The processors' team (Processors::workers), which runs every pass's bands: the rebuild's,
     // the shading's and both smoothing passes'.

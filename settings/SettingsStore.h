@@ -1,36 +1,13 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "platform/Files.h"
 #include "platform/UserValues.h"
+#include "scene/Settings.h"
 
-// The two settings, as a scene takes them and gives them back.
-struct Settings {
-    static constexpr std::int32_t defaultMoonCount = 100;
-    // The moon counts a user can choose: the settings dialog's track bar and a hack's -moons. A
-    // damaged file's count outside them is read as the nearer end (0 or less as 1, more than
-    // 250 as 250), so that the saver and the preview draw what the dialog shows, and OK saves it.
-    static constexpr std::int32_t fewestMoons = 1;
-    static constexpr std::int32_t mostMoons = 250;
-
-    std::int32_t moonCount = defaultMoonCount;
-    bool showSun = true;
-};
-
-// Where a scene's settings come from and go to on OK.
-class SettingsStore {
-public:
-    virtual ~SettingsStore() = default;
-    // The stored settings, or the defaults where none are stored.
-    virtual Settings load() = 0;
-    // Throws with a message naming the file and the reason when they cannot be kept.
-    virtual void save(const Settings& settings) = 0;
-};
-
-// Settings kept in memory: those of a run that reads no file (the renderer's), and the tests'.
+// Settings kept in memory: those of a run that reads no file (the web page's), and the tests'.
 class FixedSettings : public SettingsStore {
 public:
     explicit FixedSettings(Settings settings = {}) : settings(settings) {}

@@ -30,9 +30,9 @@ TEST(Layout, ConsumesSevenDrawsAMoon) {
         SceneFixture f(64, 48);
         TOrvane& scene = f.make(count, 5);
         SceneView(scene).sunPosition() = {1, 2, 3};
-        const auto before = RandomCallCount();
+        const auto before = SceneView(scene).randomDraws();
         scene.layoutMoons();
-        EXPECT_EQ(RandomCallCount() - before, 7u * count);
+        EXPECT_EQ(SceneView(scene).randomDraws() - before, 7u * count);
         EXPECT_EQ(SceneView(scene).sunPosition(), (TOrvane::CVector3D{32, 24, 0})) << "the sun goes back";
         EXPECT_EQ(SceneView(scene).depthBuffer().size(), 64u * 48u);
     }
@@ -48,6 +48,44 @@ TEST(Layout, DrawOrderIsFixedBySeed) {
     EXPECT_EQ(SceneView(scene).moons()[0].centre, (TOrvane::CVector3D{x, y, z}));
     EXPECT_EQ(SceneView(scene).moons()[0].radius, r);
     EXPECT_EQ(SceneView(scene).moons()[0].colour, red << 16 | green << 8 | blue);
+}
+
+// A scene made from a seed has the moons, and draws the frames, of a program's scene whose
+// layout follows a reseed of the process's generator with that seed.
+TEST(Layout, SeededSceneIsTheProgramsSceneLaidOutAfterThatSeed) {
+    SceneFixture seeded(160, 120);
+    seeded.make(40, 20261218);
+    HeadlessImage image(160, 120);
+    FixedSettings settings({40, true});
+    TOrvane program(&image, seeded.processors, settings, seeded.sun);
+    RandSeed(20261218);
+    program.layoutMoons();
+    ASSERT_EQ(SceneView(program).moons().size(), 40u);
+    for (std::size_t i = 0; i < 40; ++i) {
+        const auto a = SceneView(*seeded.scene).moons()[i], b = SceneView(program).moons()[i];
+        EXPECT_EQ(a.centre, b.centre) << i;
+        EXPECT_EQ(a.radius, b.radius) << i;
+        EXPECT_EQ(a.colour, b.colour) << i;
+    }
+    for (const double angle : {0.0, 2.0}) {
+        seeded.scene->drawAt(angle);
+        program.drawAt(angle);
+        EXPECT_TRUE(samePicture(seeded.image.pixels, image.pixels, 160)) << "angle " << angle;
+    }
+}
+
+// Making a scene from a seed, and laying it out again, leaves the process's stream where it was:
+// the programs' numbers are nobody else's to reseed or draw.
+TEST(Layout, SeededSceneLeavesTheProcessGeneratorAlone) {
+    RandSeed(31);
+    const std::int32_t first = Random(1 << 30), second = Random(1 << 30);
+    RandSeed(31);
+    ASSERT_EQ(Random(1 << 30), first);
+    const auto drawn = RandomCallCount();
+    SceneFixture f(64, 48);
+    f.make(20, 5).layoutMoons();
+    EXPECT_EQ(RandomCallCount(), drawn);
+    EXPECT_EQ(Random(1 << 30), second);
 }
 
 TEST(Layout, ConsecutiveLayoutsDiffer) {

@@ -51,5 +51,6 @@ TEST(LinuxFiles, SettingsThatAreNoRegularFileAreRefusedWithoutWaiting) {
     SettingsFileStore store(files, userValues);
     SystemProcessors processors(1);
     HeadlessImage image(8, 8);
-    EXPECT_THROW(TOrvane(&image, processors, store), std::runtime_error);
+    SunOrbit sun;
+    EXPECT_THROW(TOrvane(&image, processors, store, sun), std::runtime_error);
 }

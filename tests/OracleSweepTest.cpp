@@ -17,8 +17,7 @@ void expectFramesMatch(const Sweep& s, const std::vector<double>& angles) {
     const auto buffers = oracle::buildBuffers(s.width, s.height, oracle::moonsOf(scene));
     ASSERT_EQ(SceneView(scene).depthBuffer(), buffers.depth);
     for (double angle : angles) {
-        sunAngle = angle;
-        scene.step();
+        scene.drawAt(angle);
         const auto expected = oracle::frame(buffers, s.width, s.height, angle, true, s.workers);
         ASSERT_TRUE(samePicture(f.image.pixels, expected, s.width))
             << s.width << "x" << s.height << " moons " << s.moons << " workers " << s.workers
@@ -69,8 +68,7 @@ TEST_P(OracleSweep, HugeMoonsThroughASmallPicture) {
     TOrvane& scene = f.make(moons);
     const auto buffers = oracle::buildBuffers(97, 61, oracle::moonsOf(scene));
     for (double angle : {0.0, 1.3, 2.2, 4.0}) {
-        sunAngle = angle;
-        scene.step();
+        scene.drawAt(angle);
         ASSERT_TRUE(samePicture(f.image.pixels, oracle::frame(buffers, 97, 61, angle, true, 3), 97))
             << angle;
     }

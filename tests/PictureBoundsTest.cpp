@@ -44,8 +44,9 @@ TEST(PictureBounds, AHugeWindowGetsAPictureWithinTheBounds) {
     HugeControl control;
     SystemProcessors processors(1, testInstructions());
     FixedSettings settings;
+    SunOrbit sun;
     try {
-        TOrvane scene(&control, processors, settings);
+        TOrvane scene(&control, processors, settings, sun);
         FAIL() << "the scene did not size its picture";
     } catch (const HugeControl::Asked& asked) {
         EXPECT_EQ(asked.width, 8192);

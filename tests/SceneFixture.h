@@ -1,5 +1,5 @@
 #pragma once
-// A scene on an in-memory picture, with the default settings kept in memory: no file is read.
+// A scene on an in-memory picture, laid out from a seed or given moon by moon: no file is read.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "scene/SceneView.h"
 #include "scene/TOrvane.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 // A folder of its own for one test, removed afterwards.
 class TemporaryFolder {
@@ -59,14 +60,10 @@ struct SceneFixture {
     explicit SceneFixture(int width, int height, int processors = 2)
         : image(width, height), processors(processors, testInstructions()) {}
 
-    // Makes the scene; lays out `moons` moons from `seed` when a count is given.
-    TOrvane& make(int moons = -1, std::uint64_t seed = 1) {
-        scene = std::make_unique<TOrvane>(&image, processors, settings);
-        if (moons >= 0) {
-            RandSeed(seed);
-            scene->setMoonCount(moons);
-            scene->layoutMoons();
-        }
+    // Makes the scene of `moons` moons laid out from `seed`.
+    TOrvane& make(int moons, std::uint64_t seed = 1) {
+        scene =
+            std::make_unique<TOrvane>(&image, processors, SeededScene{moons, true, seed}, sun);
         return *scene;
     }
 
@@ -74,7 +71,7 @@ struct SceneFixture {
     TOrvane& make(const std::vector<TOrvane::COrvane>& moons, bool showSun = true) {
         scene = std::make_unique<TOrvane>(
             &image, processors,
-            SceneDescription{image.width(), image.height(), showSun, moons});
+            SceneDescription{image.width(), image.height(), showSun, moons}, sun);
         return *scene;
     }
 
@@ -84,6 +81,7 @@ struct SceneFixture {
     HeadlessImage image;
     SystemProcessors processors;
     FixedSettings settings;
+    SunOrbit sun; // the fixture's own: every test's sun starts at 0
     std::unique_ptr<TOrvane> scene;
 };
 

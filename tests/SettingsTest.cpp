@@ -30,7 +30,7 @@ struct SettingsFixture {
     TOrvane& make() {
         scene.reset();
         store = std::make_unique<SettingsFileStore>(files, userValues);
-        scene = std::make_unique<TOrvane>(&image, processors, *store);
+        scene = std::make_unique<TOrvane>(&image, processors, *store, sun);
         return *scene;
     }
     std::string besideExecutable() const { return folder.file("Orvane.ini"); }
@@ -39,6 +39,7 @@ struct SettingsFixture {
     FakeUserValues userValues;
     SystemProcessors processors;
     HeadlessImage image;
+    SunOrbit sun;
     std::unique_ptr<SettingsFileStore> store;
     std::unique_ptr<TOrvane> scene;
 };

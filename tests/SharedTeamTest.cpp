@@ -24,12 +24,10 @@ const std::vector<TOrvane::COrvane> moons = {
 // each scene's frames are the bits that it draws on processors of its own.
 TEST(SharedTeam, SixScenesOnTheProcessorsTeamDrawAsEachAlone) {
     constexpr int processors = 3;
-    const double startAngle = sunAngle;
     SceneFixture alone(160, 120, processors);
     alone.make(moons);
     std::vector<std::vector<std::uint32_t>> expected;
     for (int frame = 0; frame < 3; ++frame) {
-        sunAngle = startAngle + 0.05 * frame;
         alone.scene->step();
         expected.push_back(pixelsOf(alone.image));
     }
@@ -38,18 +36,19 @@ TEST(SharedTeam, SixScenesOnTheProcessorsTeamDrawAsEachAlone) {
     SystemProcessors shared(processors, testInstructions());
     std::vector<std::unique_ptr<HeadlessImage>> pictures;
     std::vector<std::unique_ptr<TOrvane>> scenes;
+    SunOrbit sun; // one sun for every output, moved once a tick, as in the saver
     for (int output = 0; output < 6; ++output) {
         pictures.push_back(std::make_unique<HeadlessImage>(160, 120));
         scenes.push_back(std::make_unique<TOrvane>(pictures.back().get(), shared,
-                                                   SceneDescription{160, 120, true, moons}));
+                                                   SceneDescription{160, 120, true, moons}, sun));
     }
     EXPECT_LE(threadsOfThisProcess() - before, processors) << "one team, not one per scene";
-    for (int frame = 0; frame < 3; ++frame)
+    for (int frame = 0; frame < 3; ++frame) {
         for (int output = 0; output < 6; ++output) {
-            sunAngle = startAngle + 0.05 * frame;
-            scenes[output]->step();
+            scenes[output]->drawAt(sun.angle());
             EXPECT_EQ(pixelsOf(*pictures[output]), expected[frame])
                 << "output " << output << ", frame " << frame;
         }
-    sunAngle = startAngle;
+        sun.advance();
+    }
 }

@@ -41,8 +41,7 @@ TEST(SunMarker, DepthAtTheSunsPixelDecides) {
     for (const Case& c : cases) {
         SceneFixture f(11, 11);
         TOrvane& scene = f.make(c.moons);
-        sunAngle = nearSun;
-        scene.step();
+        scene.drawAt(nearSun);
         ASSERT_EQ(f.view().sunPosition(), (TOrvane::CVector3D{5, 5, 499}));
         const std::vector<std::pair<int, int>> nothing;
         EXPECT_EQ(yellowPixels(f.image), c.drawn ? crossAt55 : nothing) << c.what;
@@ -57,8 +56,7 @@ TEST(SunMarker, OnlyTheCentreIsTestedSoArmsCrossNearerMoons) {
                              {blue, 1, {7, 5, 400}},
                              {blue, 1, {6, 6, 400}}});
     ASSERT_EQ(f.view().depthBuffer()[5 * 11 + 5], INT_MIN);
-    sunAngle = farSun;
-    scene.step();
+    scene.drawAt(farSun);
     ASSERT_EQ(f.view().sunPosition(), (TOrvane::CVector3D{5, 5, -499}));
     EXPECT_EQ(yellowPixels(f.image), crossAt55);
 }
@@ -68,7 +66,6 @@ TEST(SunMarker, NarrowPicturesAreClippedNotOverrun) {
     for (auto [w, h] : {std::pair{1, 1}, std::pair{5, 2}, std::pair{12, 3}, std::pair{0, 0}}) {
         SceneFixture f(w, h);
         TOrvane& scene = f.make(3, 1);
-        sunAngle = 0.0;
         for (int frame = 0; frame < 130; ++frame)
             scene.step(); // ASan catches any write outside the picture
         EXPECT_EQ(f.image.pixels.size(), static_cast<std::size_t>(w * h));
@@ -78,12 +75,11 @@ TEST(SunMarker, NarrowPicturesAreClippedNotOverrun) {
 TEST(SunMarker, ClearedShowSunDrawsNoMarker) {
     SceneFixture f(40, 30);
     TOrvane& scene = f.make(0);
-    sunAngle = 1.0;
     scene.setShowSun(false);
-    scene.step();
+    scene.drawAt(1.0);
     EXPECT_TRUE(yellowPixels(f.image).empty());
     scene.setShowSun(true);
-    scene.step();
+    scene.drawAt(1.05);
     EXPECT_EQ(yellowPixels(f.image).size(), 5u);
     for (auto [x, y] : yellowPixels(f.image))
         EXPECT_NEAR(y, 15, 1) << "the marker sits on the middle row";

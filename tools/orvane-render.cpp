@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../platform/arithmetic/Random.h"
 #include "../platform/files/StandardFiles.h"
 #include "../platform/headless/HeadlessImage.h"
 #include "../scene/SceneView.h"
@@ -65,28 +64,23 @@ int render(const RenderOptions& options) {
 
     SystemProcessors processors =
         options.threads ? SystemProcessors(*options.threads) : SystemProcessors();
+    SunOrbit sun; // the render's frames start where every run's do
     std::unique_ptr<TOrvane> made;
     std::unique_ptr<HeadlessImage> image;
     if (given) {
         // The moons as given, in file order: no layout, so no random numbers.
         given->showSun = given->showSun && !options.noSun;
         image = std::make_unique<HeadlessImage>(given->width, given->height);
-        made = std::make_unique<TOrvane>(image.get(), processors, *given);
+        made = std::make_unique<TOrvane>(image.get(), processors, *given, sun);
     } else {
-        // No settings file: a render depends on its arguments alone. A scene lays its moons out
-        // as it is made, and the layout that counts comes after the seed is set, so the scene
-        // is made on an empty picture first: its first layout then costs nothing, and the
-        // record is sized once.
-        FixedSettings settings({options.moons, !options.noSun});
-        image = std::make_unique<HeadlessImage>(0, 0);
-        made = std::make_unique<TOrvane>(image.get(), processors, settings);
-        image->resize(options.width, options.height);
+        // No settings file: a render depends on its arguments alone.
+        image = std::make_unique<HeadlessImage>(options.width, options.height);
         const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(
             std::chrono::system_clock::now().time_since_epoch().count()));
         if (!options.seed) // a note for whoever watches: a closed output is no reason to stop
             notes << "seed " << seed << " (repeat with --seed " << seed << ")" << std::endl;
-        RandSeed(seed);
-        made->layoutMoons();
+        made = std::make_unique<TOrvane>(image.get(), processors,
+                                         SeededScene{options.moons, !options.noSun, seed}, sun);
     }
     TOrvane& scene = *made;
     const SceneView view(scene);

@@ -22,9 +22,9 @@ PixelBox overlayBox(const std::vector<std::string>& lines, int pictureHeight) {
 } // namespace
 
 OutputScene::OutputScene(ImageControl& image, Processors& processors, SettingsStore& settings,
-                         const RunOptions& options)
+                         SunOrbit& sun, const RunOptions& options)
     : image(image) {
-    running.show(image, processors, settings, options);
+    running.show(image, processors, settings, sun, options);
     moons = moonsBox();
 }
 

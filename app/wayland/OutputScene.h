@@ -19,12 +19,13 @@
 // around the marker's old and new places, and under the overlay's old and new text.
 class OutputScene {
 public:
+    // The scene's sun is `sun`, which every output shares and the saver moves once a tick.
     OutputScene(ImageControl& image, Processors& processors, SettingsStore& settings,
-                const RunOptions& options);
+                SunOrbit& sun, const RunOptions& options);
 
     // Lays the moons out afresh for the image's size, as a resized saver window does.
     void resize();
-    // Draws the next frame; returns the box of the pixels that may differ from the last frame
+    // Draws the frame of the sun's present angle, leaving the sun where it is; returns the box of the pixels that may differ from the last frame
     // drawn (the whole picture after a layout).
     PixelBox drawFrame();
 

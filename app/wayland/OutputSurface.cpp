@@ -186,7 +186,7 @@ void OutputSurface::applySize() {
     image.resize(applied.width, applied.height);
     if (!scene)
         scene = std::make_unique<OutputScene>(image, *globals.processors, *globals.settings,
-                                              globals.run);
+                                              *globals.sun, globals.run);
     else if (image.width() != image.pictureWidth() || image.height() != image.pictureHeight())
         scene->resize();
     globals.surfaceReady();

@@ -3,6 +3,7 @@
 
 #include "app/RunOptions.h"
 #include "platform/Processors.h"
+#include "scene/SunOrbit.h"
 #include "settings/SettingsStore.h"
 
 struct wl_compositor;
@@ -24,6 +25,7 @@ struct WaylandGlobals {
     Processors* processors = nullptr;
     SettingsStore* settings = nullptr; // one for every output
     RunOptions run;                    // every output's
+    SunOrbit* sun = nullptr;           // one for every output: the saver moves it once a tick
     // A surface can take a frame (it was configured, or the compositor asked for the next one).
     std::function<void()> surfaceReady;
     // The saver must end (its window was closed).

@@ -68,6 +68,7 @@ private:
     // Settings that cannot be read leave the defaults for every output's scene.
     SettingsOrDefaults settings{settingsFile};
     SystemProcessors processors;
+    SunOrbit sun;
     WaylandGlobals globals;
     std::map<std::uint32_t, std::unique_ptr<OutputSurface>> outputs; // by global name
     SaverInput input; // every seat's pointer moves, counted for this saver's life
@@ -109,6 +110,7 @@ T* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface
 WaylandSaver::WaylandSaver(wl_display* display, const CommandLine& command) : display(display) {
     globals.processors = &processors;
     globals.settings = &settings;
+    globals.sun = &sun;
     // Said once here, not by each output's scene: the first read tells for all of them.
     settings.load();
     if (!settings.unread().empty())
@@ -188,19 +190,18 @@ void WaylandSaver::globalRemoved(std::uint32_t name) {
     outputs.erase(name); // an output that is gone; nothing else of ours ever goes away
 }
 
-// Every output that can take a frame gets one, all with the sun where one frame puts it: the
-// sun's angle is the process's, and a scene's step moves it, so each output's step starts from
-// the same angle, and the sun moves one step a tick however many outputs there are.
+// Every output that can take a frame gets one, all with the sun at the orbit's angle, which
+// then moves one step: one step a tick however many outputs there are.
 void WaylandSaver::tick() {
-    const double angle = sunAngle;
     bool drew = false;
     for (const auto& [name, output] : outputs)
         if (output->ready()) {
-            sunAngle = angle;
             output->draw();
             drew = true;
         }
-    if (!drew) // every output waits for the compositor: sleep until it calls
+    if (drew)
+        sun.advance();
+    else // every output waits for the compositor: sleep until it calls
         clock.setVisible(false);
     if (drew && !drewBefore && globals.layerShell)
         keyboardDue = std::chrono::steady_clock::now() + keyboardDeadline;

@@ -1,19 +1,14 @@
 #include "FixedFrames.h"
 
-#include "platform/arithmetic/Random.h"
 #include "platform/headless/HeadlessImage.h"
-#include "scene/TOrvane.h"
+#include "scene/SceneDescription.h"
 
 std::uint64_t fixedFrames::hashAt(double angle, InstructionSet set) {
     HeadlessImage image(width, height);
     SystemProcessors processors(workers, set);
-    FixedSettings settings;
-    TOrvane scene(&image, processors, settings);
-    RandSeed(seed);
-    scene.setMoonCount(moons);
-    scene.layoutMoons();
-    sunAngle = angle;
-    scene.step();
+    SunOrbit sun;
+    TOrvane scene(&image, processors, SeededScene{moons, true, seed}, sun);
+    scene.drawAt(angle);
 
     std::uint64_t hash = 1469598103934665603ull;
     for (std::uint32_t word : image.pixels)

@@ -14,8 +14,8 @@ constexpr int workers = 4;
 constexpr int moons = 60;
 constexpr std::uint64_t seed = 42;
 
-// The FNV-1a hash of the frame's pixel words, their bytes from the lowest. Sets sunAngle to
-// `angle` to draw it, and leaves it one step further on. The loops of `set` draw it (every set
-// draws the same bits).
+// The FNV-1a hash of the frame's pixel words, their bytes from the lowest, with the sun at
+// `angle` on an orbit of the scene's own. The loops of `set` draw it (every set draws the same
+// bits).
 std::uint64_t hashAt(double angle, InstructionSet set = widestInstructionSet());
 } // namespace fixedFrames

@@ -124,7 +124,6 @@ int main(int argc, char** argv) {
         // The page's check: the frame that every native build draws for the fixed scene.
         std::printf("fixed frame hash %llu\n",
                     static_cast<unsigned long long>(fixedFrames::hashAt(0.0)));
-        sunAngle = 0.0; // the page's own orbit starts where any run's does
     }
     while (!drawable())
         std::this_thread::sleep_for(sizeWait);
@@ -133,7 +132,8 @@ int main(int argc, char** argv) {
     HeadlessImage image(size.width, size.height);
     SystemProcessors processors;
     FixedSettings settings({choices.moons.load(), choices.showSun.load()});
-    TOrvane scene(&image, processors, settings);
+    SunOrbit sun;
+    TOrvane scene(&image, processors, settings, sun);
     std::vector<std::uint32_t> rgba;
 
     TickSchedule schedule(FrameClock::frameInterval);
@@ -148,10 +148,11 @@ int main(int argc, char** argv) {
         if (drawn && choices.paused.load()) {
             if (!changed)
                 continue;
-            sunAngle = shownAngle; // the paused frame again, with the new choices
+            scene.drawAt(shownAngle); // the paused frame again, with the new choices
+        } else {
+            shownAngle = sun.angle();
+            scene.step();
         }
-        shownAngle = sunAngle;
-        scene.step();
         show(image, rgba);
         drawn = true;
     }

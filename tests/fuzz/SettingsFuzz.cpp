@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SettingsFileStore store(files, userValues);
     SystemProcessors processors(1);
     HeadlessImage image(24, 16);
-    TOrvane scene(&image, processors, store);
+    SunOrbit sun;
+    TOrvane scene(&image, processors, store, sun);
 
     const auto stored = settingsFile::decode(
         std::string_view(reinterpret_cast<const char*>(data), size), TOrvane::defaultMoonCount);

@@ -214,7 +214,7 @@ TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
         options.overrides.moons = c.moons;
         options.overrides.showSun = c.sun;
         options.showFrameRate = c.frameRate;
-        OutputScene output(f.image, f.processors, f.settings, options);
+        OutputScene output(f.image, f.processors, f.settings, f.sun, options);
         const std::string what = std::to_string(c.moons) + " moons, sun " + std::to_string(c.sun) +
                                  ", overlay " + std::to_string(c.frameRate);
         const PixelBox first = output.drawFrame();
@@ -225,6 +225,7 @@ TEST(OutputScene, EveryChangedPixelLiesInTheReportedBox) {
         std::vector<std::uint32_t> before(f.image.pixels.begin(), f.image.pixels.end());
         int changedOutside = 0, changedInside = 0;
         for (int frame = 0; frame < 130; ++frame) { // more than one orbit of the sun
+            f.sun.advance(); // as the saver moves it once a tick
             const PixelBox box = output.drawFrame();
             for (int y = 0; y < 120; ++y)
                 for (int x = 0; x < 160; ++x) {
@@ -255,8 +256,9 @@ TEST(OutputScene, DrawsTheFramesOfAWindowsSceneWithTheSameOptions) {
         options.overrides.moons = 6;
         options.overrides.showSun = sun;
         SceneFixture output(96, 72), window(96, 72);
-        OutputScene scene(output.image, output.processors, output.settings, options);
-        TOrvane& expected = window.make();
+        SunOrbit orbit; // one sun for both, as for a saver's outputs
+        OutputScene scene(output.image, output.processors, output.settings, orbit, options);
+        TOrvane expected(&window.image, window.processors, window.settings, orbit);
         options.overrides.applyTo(expected);
         // The same places for both: making a scene seeds the random numbers from the time.
         RandSeed(11);
@@ -264,10 +266,8 @@ TEST(OutputScene, DrawsTheFramesOfAWindowsSceneWithTheSameOptions) {
         RandSeed(11);
         expected.layoutMoons();
         for (int frame = 0; frame < 12; ++frame) {
-            const double angle = sunAngle; // one sun for both, as for a saver's outputs
-            scene.drawFrame();
-            sunAngle = angle;
-            expected.step();
+            scene.drawFrame();  // at the sun's angle, which it leaves alone
+            expected.step();    // at the same angle, then the sun's one step of the tick
             ASSERT_TRUE(samePicture(output.image.pixels, window.image.pixels, 96))
                 << "sun " << sun << ", frame " << frame;
         }
@@ -279,7 +279,7 @@ TEST(OutputScene, TheBoxOfOneSmallMoonIsSmall) {
     RunOptions options;
     options.overrides.moons = 1;
     options.overrides.showSun = false;
-    OutputScene output(f.image, f.processors, f.settings, options);
+    OutputScene output(f.image, f.processors, f.settings, f.sun, options);
     output.drawFrame();
     const auto moon = SceneView(output.scene()).moons().at(0);
     const PixelBox box = output.drawFrame();
@@ -294,7 +294,7 @@ TEST(OutputScene, TheBoxOfOneSmallMoonIsSmall) {
 
 TEST(OutputScene, AResizeLaysOutForTheNewSizeAndReportsTheWholePicture) {
     SceneFixture f(160, 120);
-    OutputScene output(f.image, f.processors, f.settings, {});
+    OutputScene output(f.image, f.processors, f.settings, f.sun, {});
     output.drawFrame();
     output.drawFrame();
     f.image.resize(200, 90);
