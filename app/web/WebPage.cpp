@@ -20,6 +20,7 @@
 
 #include "FixedFrames.h"
 #include "app/FrameClock.h"
+#include "app/RunningScene.h"
 #include "platform/Processors.h"
 #include "platform/TickSchedule.h"
 #include "platform/headless/HeadlessImage.h"
@@ -80,20 +81,19 @@ void show(HeadlessImage& image, std::vector<std::uint32_t>& rgba) {
         rgba.data(), width, height);
 }
 
-// Brings the scene to what the page asks for: a new size or moon count lays the moons out again,
-// as a resized window or the settings dialog's slider does. True when anything changed.
-bool follow(TOrvane& scene, HeadlessImage& image) {
+// Brings the scene to what the page asks for, through what the settings dialog's controls call: a
+// new size or moon count lays the moons out again. True when anything changed.
+bool follow(RunningScene& running, HeadlessImage& image) {
     const bool showSun = choices.showSun.load();
-    const bool sunChanged = showSun != scene.getShowSun();
-    scene.setShowSun(showSun);
+    const bool sunChanged = showSun != running.scene()->getShowSun();
+    running.setShowSun(showSun);
     const int moons = choices.moons.load();
     const PageChoices::Size size = choices.size.load();
-    if (moons == scene.getMoonCount() && size.width == image.width() &&
+    if (moons == running.scene()->getMoonCount() && size.width == image.width() &&
         size.height == image.height())
         return sunChanged;
     image.resize(size.width, size.height);
-    scene.setMoonCount(moons);
-    scene.layoutMoons();
+    running.setMoonCount(moons);
     return true;
 }
 } // namespace
@@ -133,7 +133,9 @@ int main(int argc, char** argv) {
     HeadlessImage image(size.width, size.height);
     SystemProcessors processors;
     FixedSettings settings({choices.moons.load(), choices.showSun.load()});
-    TOrvane scene(&image, processors, settings);
+    // The runner of every window's scene; this loop is its clock.
+    RunningScene running;
+    running.show(image, processors, settings);
     std::vector<std::uint32_t> rgba;
 
     TickSchedule schedule(FrameClock::frameInterval);
@@ -144,14 +146,14 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(*schedule.due());
         if (!schedule.takeTick(TickSchedule::Clock::now()) || !drawable())
             continue;
-        const bool changed = follow(scene, image);
+        const bool changed = follow(running, image);
         if (drawn && choices.paused.load()) {
             if (!changed)
                 continue;
             sunAngle = shownAngle; // the paused frame again, with the new choices
         }
         shownAngle = sunAngle;
-        scene.step();
+        running.tick();
         show(image, rgba);
         drawn = true;
     }
