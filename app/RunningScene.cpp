@@ -35,3 +35,15 @@ void RunningScene::resized() {
         current->layoutMoons();
     clock.restartRate();
 }
+
+void RunningScene::setMoonCount(int count) {
+    if (!current)
+        return;
+    current->setMoonCount(count);
+    current->layoutMoons();
+}
+
+void RunningScene::setShowSun(bool show) {
+    if (current)
+        current->setShowSun(show);
+}

@@ -37,6 +37,11 @@ public:
     // starts afresh after the layout.
     void resized();
 
+    // What the settings dialog's controls change while the scene runs, the same wherever they
+    // are chosen: a new moon count lays the moons out again at once.
+    void setMoonCount(int count);
+    void setShowSun(bool show);
+
     // The scene while it runs; null before start and after stop.
     TOrvane* scene() const { return current.get(); }
     // Why the scene started from the defaults rather than the stored settings, naming the file;

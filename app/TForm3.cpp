@@ -47,16 +47,11 @@ void TForm3::FormShow() {
 }
 
 void TForm3::CheckBox1Click() {
-    if (TOrvane* scene = running.scene())
-        scene->setShowSun(view.checkBoxChecked());
+    running.setShowSun(view.checkBoxChecked());
 }
 
 void TForm3::TrackBar1Change() {
-    TOrvane* scene = running.scene();
-    if (!scene)
-        return;
-    scene->setMoonCount(view.trackBarPosition());
-    scene->layoutMoons();
+    running.setMoonCount(view.trackBarPosition());
 }
 
 void TForm3::BitBtn1Click() {

@@ -20,6 +20,7 @@
 
 #include "FixedFrames.h"
 #include "app/FrameClock.h"
+#include "app/RunningScene.h"
 #include "platform/Processors.h"
 #include "platform/TickSchedule.h"
 #include "platform/headless/HeadlessImage.h"
@@ -80,20 +81,19 @@ void show(HeadlessImage& image, std::vector<std::uint32_t>& rgba) {
         rgba.data(), width, height);
 }
 
-// Brings the scene to what the page asks for: a new size or moon count lays the moons out again,
-// as a resized window or the settings dialog's slider does. True when anything changed.
-bool follow(TOrvane& scene, HeadlessImage& image) {
+// Brings the scene to what the page asks for, through what the settings dialog's controls call: a
+// new size or moon count lays the moons out again. True when anything changed.
+bool follow(RunningScene& running, HeadlessImage& image) {
     const bool showSun = choices.showSun.load();
-    const bool sunChanged = showSun != scene.getShowSun();
-    scene.setShowSun(showSun);
+    const bool sunChanged = showSun != running.scene()->getShowSun();
+    running.setShowSun(showSun);
     const int moons = choices.moons.load();
     const PageChoices::Size size = choices.size.load();
-    if (moons == scene.getMoonCount() && size.width == image.width() &&
+    if (moons == running.scene()->getMoonCount() && size.width == image.width() &&
         size.height == image.height())
         return sunChanged;
     image.resize(size.width, size.height);
-    scene.setMoonCount(moons);
-    scene.layoutMoons();
+    running.setMoonCount(moons);
     return true;
 }
 } // namespace
@@ -132,27 +132,28 @@ int main(int argc, char** argv) {
     HeadlessImage image(size.width, size.height);
     SystemProcessors processors;
     FixedSettings settings({choices.moons.load(), choices.showSun.load()});
+    // The runner of every window's scene; this loop is its clock, and moves the sun.
     SunOrbit sun;
-    TOrvane scene(&image, processors, settings, sun);
+    RunningScene running;
+    running.show(image, processors, settings, sun);
     std::vector<std::uint32_t> rgba;
 
     TickSchedule schedule(FrameClock::frameInterval);
     schedule.start(TickSchedule::Clock::now());
-    bool drawn = false;      // whether a frame is on the canvas
-    double shownAngle = 0.0; // the sun's angle in that frame
+    bool drawn = false; // whether a frame is on the canvas
     for (;;) {
         std::this_thread::sleep_until(*schedule.due());
         if (!schedule.takeTick(TickSchedule::Clock::now()) || !drawable())
             continue;
-        const bool changed = follow(scene, image);
+        const bool changed = follow(running, image);
         if (drawn && choices.paused.load()) {
             if (!changed)
                 continue;
-            scene.drawAt(shownAngle); // the paused frame again, with the new choices
-        } else {
-            shownAngle = sun.angle();
-            scene.step();
+            // The paused frame again, with the new choices: the sun stays where it was shown.
+        } else if (drawn) {
+            sun.advance();
         }
+        running.tick();
         show(image, rgba);
         drawn = true;
     }
