@@ -37,6 +37,8 @@ bench: build
 	scripts/install-deps.sh wayland
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1.5
+	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1 6
+	build/bench/orvane_six_outputs
 	scripts/install-deps.sh web
 	scripts/build-web.sh >/dev/null
 	bench/web_page.sh
