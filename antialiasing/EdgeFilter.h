@@ -122,10 +122,6 @@ void forwardRowAvx2(const std::uint32_t* above, std::uint32_t* current, const st
                     int width, std::uint32_t background);
 void backwardRowAvx2(const std::uint32_t* above, std::uint32_t* current, const std::uint32_t* below,
                      int width, std::uint32_t background);
-void forwardRowAvx512(const std::uint32_t* above, std::uint32_t* current,
-                      const std::uint32_t* below, int width, std::uint32_t background);
-void backwardRowAvx512(const std::uint32_t* above, std::uint32_t* current,
-                       const std::uint32_t* below, int width, std::uint32_t background);
 void forwardRowSimd128(const std::uint32_t* above, std::uint32_t* current,
                        const std::uint32_t* below, int width, std::uint32_t background);
 void backwardRowSimd128(const std::uint32_t* above, std::uint32_t* current,
