@@ -7,8 +7,8 @@ InstructionSet widestInstructionSet() {
 
 std::vector<InstructionSet> supportedInstructionSets() {
     std::vector<InstructionSet> sets;
-    for (InstructionSet set :
-         {InstructionSet::baseline, InstructionSet::avx2, InstructionSet::wasmSimd128})
+    for (InstructionSet set : {InstructionSet::baseline, InstructionSet::avx2,
+                               InstructionSet::avx512, InstructionSet::wasmSimd128})
         if (processorRuns(set))
             sets.push_back(set);
     return sets;
@@ -18,6 +18,8 @@ const char* nameOf(InstructionSet set) {
     switch (set) {
     case InstructionSet::avx2:
         return "avx2";
+    case InstructionSet::avx512:
+        return "avx512";
     case InstructionSet::wasmSimd128:
         return "wasmSimd128";
     case InstructionSet::baseline:

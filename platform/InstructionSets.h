@@ -9,7 +9,7 @@
 // does not load where it is missing), so there it is always run. Other processors (arm64) have
 // the baseline alone, in plain C++. The platform says which set the loops use
 // (Platform::instructionSet).
-enum class InstructionSet { baseline, avx2, wasmSimd128 };
+enum class InstructionSet { baseline, avx2, avx512, wasmSimd128 };
 
 // Whether this processor and its operating system run the set: each processor's own file.
 bool processorRuns(InstructionSet set);

@@ -33,6 +33,7 @@ constexpr std::int32_t exactSingleRoots = 1 << 23;
 
 void drawRowBaseline(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner);
 void drawRowAvx2(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner);
+void drawRowAvx512(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner);
 void drawRowSimd128(const MoonRow& row, std::int32_t* depth, std::uint16_t* winner);
 
 } // namespace rebuild

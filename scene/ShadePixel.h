@@ -49,9 +49,9 @@ constexpr double surelyBelowOne = 1 + tolerance; // c times this under 1: not ca
 constexpr double lowSide = 1 - 2 * tolerance;    // c's bounds for the channels' products,
 constexpr double highSide = 1 + 2 * tolerance;   // wide enough for their own rounding too
 
-// The wide loops (AVX2, WebAssembly's SIMD) light their lanes in single precision, which halves
-// the work of double lanes, and keep the exact results by the same means as the double path,
-// with wider margins:
+// The wide loops (AVX2, AVX-512, WebAssembly's SIMD) light their lanes in single precision,
+// which halves the work of double lanes, and keep the exact results by the same means as the
+// double path, with wider margins:
 //  - c comes from d, 1/sqrt(q) and the length, each rounded to single precision once, and two
 //    operations, so it lies within 5 x 2^-24 (relative) of the exact cosine; a channel's product
 //    adds one rounding more: within 6 x 2^-24 of 255 x c, under 1e-4 in absolute terms.
@@ -177,6 +177,8 @@ void shadeRowBaseline(const RecordRow& record, int width, const Moons& moons,
                       const TOrvane::CVector3D& sun, std::uint32_t* row);
 void shadeRowAvx2(const RecordRow& record, int width, const Moons& moons,
                   const TOrvane::CVector3D& sun, std::uint32_t* row);
+void shadeRowAvx512(const RecordRow& record, int width, const Moons& moons,
+                    const TOrvane::CVector3D& sun, std::uint32_t* row);
 void shadeRowSimd128(const RecordRow& record, int width, const Moons& moons,
                      const TOrvane::CVector3D& sun, std::uint32_t* row);
 
