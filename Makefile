@@ -1,7 +1,8 @@
 # The two commands of the README, and a few more for development.
 #   make run     installs what is missing, builds, and runs Orvane
 #   make test    installs what is missing, builds, and runs every check
-#   make bench   the speed figures (Google Benchmark)
+#   make bench   the speed figures (Google Benchmark), and each pass's cost beside its floors
+#                (native and WebAssembly)
 #   make bench-plot  how frame and layout costs grow, charted into docs/growth.svg
 #   make windows Orvane.scr for 64-bit and 32-bit Windows and their MSI packages, in out/windows/
 #   make render  one frame with the headless renderer: make render ARGS="--size 1920x1080 --out f.png"
@@ -32,6 +33,8 @@ test:
 
 bench: build
 	build/bench/orvane_bench
+	build/bench/orvane_pass_table
+	build/bench/orvane_pass_table --instructions=baseline
 	bench/saver_cpu.sh build/orvane 1920x1080 10
 	bench/saver_cpu.sh build/orvane 3840x2160 10 250
 	scripts/install-deps.sh wayland
@@ -40,7 +43,8 @@ bench: build
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1 6
 	build/bench/orvane_six_outputs
 	scripts/install-deps.sh web
-	scripts/build-web.sh >/dev/null
+	scripts/build-web.sh orvane_pass_table >/dev/null
+	NODE_PATH=/usr/share/nodejs node --no-experimental-fetch build-web/bench/orvane_pass_table.js
 	bench/web_page.sh
 
 bench-plot: build
