@@ -1,7 +1,8 @@
 # The two commands of the README, and a few more for development.
 #   make run     installs what is missing, builds, and runs Orvane
 #   make test    installs what is missing, builds, and runs every check
-#   make bench   the speed figures (Google Benchmark)
+#   make bench   the speed figures (Google Benchmark), each pass's cost beside its floors
+#                (native and WebAssembly), and every figure against its target
 #   make bench-plot  how frame and layout costs grow, charted into docs/growth.svg
 #   make windows Orvane.scr for 64-bit and 32-bit Windows and their MSI packages, in out/windows/
 #   make render  one frame with the headless renderer: make render ARGS="--size 1920x1080 --out f.png"
@@ -30,18 +31,29 @@ run:
 test:
 	scripts/test.sh
 
+# Every step's output is kept in $(BENCH_OUTPUT) as well, and the summary at the end reads the
+# figures that have targets from it.
+BENCH_OUTPUT := build/bench.txt
+KEEP := | tee -a $(BENCH_OUTPUT)
+bench: SHELL := /bin/bash
+bench: .SHELLFLAGS := -o pipefail -c
 bench: build
-	build/bench/orvane_bench
-	bench/saver_cpu.sh build/orvane 1920x1080 10
-	bench/saver_cpu.sh build/orvane 3840x2160 10 250
+	rm -f $(BENCH_OUTPUT)
+	build/bench/orvane_bench $(KEEP)
+	build/bench/orvane_pass_table $(KEEP)
+	build/bench/orvane_pass_table --instructions=baseline $(KEEP)
+	bench/saver_cpu.sh build/orvane 1920x1080 10 $(KEEP)
+	bench/saver_cpu.sh build/orvane 3840x2160 10 250 $(KEEP)
 	scripts/install-deps.sh wayland
-	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10
-	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1.5
-	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1 6
-	build/bench/orvane_six_outputs
+	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 $(KEEP)
+	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1.5 $(KEEP)
+	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1 6 $(KEEP)
+	build/bench/orvane_six_outputs $(KEEP)
 	scripts/install-deps.sh web
-	scripts/build-web.sh >/dev/null
-	bench/web_page.sh
+	scripts/build-web.sh orvane_pass_table >/dev/null
+	NODE_PATH=/usr/share/nodejs node --no-experimental-fetch build-web/bench/orvane_pass_table.js $(KEEP)
+	bench/web_page.sh $(KEEP)
+	bench/summary.py $(BENCH_OUTPUT)
 
 bench-plot: build
 	scripts/install-deps.sh plot

@@ -19,6 +19,7 @@
 #include "BandedSmoothing.h"
 #include "MemoryFloor.h"
 #include "Oracle.h"
+#include "Scenes.h"
 #include "platform/InstructionSets.h"
 #include "platform/threads/TThread.h"
 #include "platform/headless/HeadlessImage.h"
@@ -28,26 +29,21 @@
 #include "scene/TOrvane.h"
 
 namespace {
-constexpr double angles[] = {0.3, 1.1, 1.9, 2.6, 3.4, 4.2, 5.0, 5.8}; // all round the orbit
 constexpr int framesPerSecond = 25;
 constexpr double peakMemoryTarget = 415;              // MB at 3840x2160 with 250 moons, as it was
 InstructionSet instructions = widestInstructionSet(); // what the scenes' loops use
 
-struct Case {
-    int width, height, moons;
-    std::string name() const {
-        return std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(moons);
-    }
-};
-const Case uhd{3840, 2160, 250};
-const Case fullHd{1920, 1080, 100};
+using bench::angles;
+using bench::Case;
+using bench::fullHd;
+using bench::uhd;
 
 // One scene per case, laid out from a fixed seed, made on first use and kept for the run.
 struct Scene {
     explicit Scene(const Case& c)
         : image(c.width, c.height), processors(TThread::processorCount(), instructions),
           scene(std::make_unique<TOrvane>(&image, processors,
-                                          SeededScene{c.moons, true, 20261216}, sun)) {
+                                          SeededScene{c.moons, true, bench::sceneSeed}, sun)) {
         moons = oracle::moonsOf(*scene);
         for (std::int32_t depth : SceneView(*scene).depthBuffer())
             covered += depth != INT_MIN;
@@ -106,14 +102,9 @@ void smoothingPasses(benchmark::State& state, const Case& c) {
     }
 }
 
-// The bytes a frame moves as it is drawn today: it reads the record (6 bytes a pixel) and writes
-// the picture while it shades it, the first smoothing pass working on rows still in the caches;
-// the second pass reads the picture back and writes the pixels it smooths (counted as the covered
-// ones, more than there are).
-std::pair<std::size_t, std::size_t> frameBytes(const Case& c) {
-    const std::size_t pixels = static_cast<std::size_t>(c.width) * c.height;
-    const std::size_t covered = sceneFor(c).covered;
-    return {pixels * 6 + pixels * 4, pixels * 4 + covered * 4};
+// The bytes a frame moves as it is drawn today (bench/Scenes.h).
+bench::Bytes frameBytes(const Case& c) {
+    return bench::frameBytes(c, sceneFor(c).covered);
 }
 
 // What any frame must do at least: write the picture once.

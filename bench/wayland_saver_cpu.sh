@@ -61,6 +61,6 @@ awk -v t="$((t1 - t0))" -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" \
     share = 100 * t / hz / wall / cpus
     printf "%s: %.1f%% of the machine'"'"'s processors (the compositor: %.1f%%)", line, share,
            100 * c / hz / wall / cpus
-    if (full) printf "; target %d%%: %s", target, share <= target ? "met" : "NOT met"
+    if (full) printf "; target %s%%: %s", target, share <= target ? "met" : "NOT met"
     printf "\n"
 }'

@@ -36,6 +36,9 @@ step "Installing what the checks need" \
 step "scripts/install-deps.sh waits for another program's package lock, and adds arm64 to dpkg once" \
     tests/scripts/install_deps_test.sh
 
+step "make bench's summary takes each figure from its own line and judges it against its target" \
+    tests/scripts/bench_summary_test.sh
+
 # ORVANE_FULL_MATRIX: a tool that a registered test needs is an error when missing, and the tests
 # that the build registers must be those of the matrix's list.
 step "Build and test" build_and_test build -DORVANE_FULL_MATRIX=ON

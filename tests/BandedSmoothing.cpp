@@ -3,6 +3,14 @@
 #include <algorithm>
 
 void BandedSmoothing::smooth() {
+    if (image->pictureWidth() >= 3 && image->pictureHeight() >= 3) {
+        firstPass();
+        pass.secondPass();
+    }
+    image->invalidate();
+}
+
+void BandedSmoothing::firstPass() {
     const int width = image->pictureWidth();
     if (width >= 3 && image->pictureHeight() >= 3) {
         const auto live = [this](int y) { return image->scanLine(y); };
@@ -24,9 +32,7 @@ void BandedSmoothing::smooth() {
                 pass.forwardRow(y == band.from ? above : live(y - 1), live(y),
                                 y == band.to - 1 ? below : live(y + 1));
         });
-        pass.secondPass();
     }
-    image->invalidate();
 }
 
 void BandedSmoothing::forwardPass(int rowFrom, int rowTo) {

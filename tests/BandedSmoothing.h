@@ -16,6 +16,10 @@ public:
 
     // Both passes over the whole picture, then a repaint request.
     void smooth();
+    // Pass 1 alone over the whole picture, and pass 2 alone once pass 1 is done: what smooth
+    // does, in two steps that the benchmarks time apart.
+    void firstPass();
+    void secondPass() { pass.secondPass(); }
 
     // One band of pass 1, over the rows rowFrom <= y < rowTo, reading the picture as it is.
     void forwardPass(int rowFrom, int rowTo);
