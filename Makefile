@@ -39,6 +39,7 @@ bench: build
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1.5
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1 6
 	build/bench/orvane_six_outputs
+	build/bench/orvane_team_wake
 	scripts/install-deps.sh web
 	scripts/build-web.sh >/dev/null
 	bench/web_page.sh
