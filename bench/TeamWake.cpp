@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
         team.run(0, team.count(), [](const BandWorkers::Band&) { work(firstPass); });
         team.run(0, team.count(), [](const BandWorkers::Band&) { work(secondPass); });
     });
+    // Only the processor time in all: the system's split of it into user and system time is
+    // sampled at its clock's ticks, too coarse for a few frames' microseconds.
     std::printf("frame of two passes every 40 ms, %d frames: the work %.1f us; the team adds "
-                "%.1f us of processor time (%.1f user, %.1f system) a frame\n",
-                count, alone.processor, teamed.processor - alone.processor,
-                teamed.user - alone.user, teamed.system - alone.system);
+                "%.1f us of processor time a frame\n",
+                count, alone.processor, teamed.processor - alone.processor);
 }
