@@ -1,11 +1,13 @@
 // What the team of workers costs to wake, apart from the work it runs: a pass with nothing to do
 // run back to back, and a saver's frame (a long pass then a short one, on a 40 ms tick, the
-// team asleep in between) against the same bands run one after another on this thread alone.
+// team asleep in between) against the same bands run one after another on this thread alone,
+// and the same frame as one pass.
 // Processor time is the whole process's (every thread's), user and system apart.
 //   orvane_team_wake [WORKERS] [FRAMES]
 #include <sys/resource.h>
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,7 @@ constexpr auto tick = std::chrono::milliseconds(40);
 
 template <class Frame> Times frames(int count, Frame frame) {
     auto next = std::chrono::steady_clock::now() + tick;
-    frame(); // every thread started and its stack touched before the clock starts
+    frame(); // the frame's memory touched and the team asleep before the clock starts
     std::this_thread::sleep_until(next);
     const Times from = now();
     for (int i = 0; i < count; ++i) {
@@ -83,19 +85,47 @@ int main(int argc, char** argv) {
                 "%.2f system) a pass\n",
                 team.count(), empty.wall, empty.processor, empty.user, empty.system);
 
-    const Times alone = frames(count, [&] {
+    const auto alone = [&] {
         for (int band = 0; band < team.count(); ++band)
             work(firstPass);
         for (int band = 0; band < team.count(); ++band)
             work(secondPass);
-    });
-    const Times teamed = frames(count, [&] {
+    };
+    const auto twoPasses = [&] {
         team.run(0, team.count(), [](const BandWorkers::Band&) { work(firstPass); });
         team.run(0, team.count(), [](const BandWorkers::Band&) { work(secondPass); });
-    });
+    };
+    // One wake a frame instead of two: both passes in one, each band waiting at a barrier for
+    // every band's first part before its second, which reads the rows of the bands beside it.
+    std::atomic<int> arrived = 0;
+    const auto onePass = [&] {
+        arrived = 0;
+        team.run(0, team.count(), [&](const BandWorkers::Band&) {
+            work(firstPass);
+            int now = ++arrived;
+            if (now == team.count())
+                arrived.notify_all();
+            for (; now != team.count(); now = arrived.load())
+                arrived.wait(now);
+            work(secondPass);
+        });
+    };
+    // The three taken in turns, ten frames at a time, so that a busy spell of the machine falls
+    // on all of them alike.
+    double processor[3] = {};
+    for (int round = 0; round < count / 10; ++round) {
+        processor[0] += frames(10, alone).processor;
+        processor[1] += frames(10, twoPasses).processor;
+        processor[2] += frames(10, onePass).processor;
+    }
+    for (auto& each : processor)
+        each /= count / 10;
     // Only the processor time in all: the system's split of it into user and system time is
     // sampled at its clock's ticks, too coarse for a few frames' microseconds.
     std::printf("frame of two passes every 40 ms, %d frames: the work %.1f us; the team adds "
                 "%.1f us of processor time a frame\n",
-                count, alone.processor, teamed.processor - alone.processor);
+                count / 10 * 10, processor[0], processor[1] - processor[0]);
+    std::printf("the same frame as one pass, a barrier between its parts: the team adds %.1f us "
+                "of processor time a frame\n",
+                processor[2] - processor[0]);
 }
