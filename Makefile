@@ -49,6 +49,7 @@ bench: build
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1.5 $(KEEP)
 	bench/wayland_saver_cpu.sh build/orvane 1920x1080 10 1 6 $(KEEP)
 	build/bench/orvane_six_outputs $(KEEP)
+	build/bench/orvane_team_wake $(KEEP)
 	scripts/install-deps.sh web
 	scripts/build-web.sh orvane_pass_table >/dev/null
 	NODE_PATH=/usr/share/nodejs node --no-experimental-fetch build-web/bench/orvane_pass_table.js $(KEEP)

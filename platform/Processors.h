@@ -25,11 +25,12 @@ public:
     // The instruction set that the per-pixel loops use: the widest this processor runs.
     virtual InstructionSet instructionSet() const = 0;
 
-    // Threading: the processors are the process's, not a picture's. One worker per processor,
-    // made at the first call and kept while these processors last, runs the bands of every
-    // scene drawn on them (every output of a saver), one scene's pass after another: more
-    // workers than processors would only take turns, each with its own stack. A scene's bands
-    // are its own either way, so its frames are the same bits as on a team of its own.
+    // Threading: the processors are the process's, not a picture's. One band per processor, run
+    // by a worker made at the first call and kept while these processors last (the last band by
+    // the thread that asks for the pass), draws every scene drawn on them (every output of a
+    // saver), one scene's pass after another: more workers than processors would only take
+    // turns, each with its own stack. A scene's bands are its own either way, so its frames are
+    // the same bits as on a team of its own.
     BandWorkers& workers();
 
 private:

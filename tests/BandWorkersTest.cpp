@@ -8,7 +8,8 @@
 
 #include "platform/threads/BandWorkers.h"
 
-TEST(BandWorkers, EveryBandOnceAPassOnItsOwnThreadAndAFailingBandEndsOnlyItself) {
+TEST(BandWorkers,
+     EveryBandOnceAPassOnItsOwnThreadTheLastOnTheCallersAndAFailingBandEndsOnlyItself) {
     BandWorkers workers(3);
     ASSERT_EQ(workers.count(), 3);
     std::thread::id threadOf[3];
@@ -24,16 +25,49 @@ TEST(BandWorkers, EveryBandOnceAPassOnItsOwnThreadAndAFailingBandEndsOnlyItself)
                 threadOf[band] = std::this_thread::get_id();
             else if (threadOf[band] != std::this_thread::get_id())
                 runs[band] += 100; // a band moved to another worker
-            if (pass % 3 == 1 && band == 1)
-                throw std::runtime_error("a failing band");
+            if ((pass % 3 == 1 && band == 1) || (pass % 5 == 2 && band == 2))
+                throw std::runtime_error("a failing band"); // a worker's, or the caller's
         });
         for (int band = 0; band < 3; ++band) {
             ASSERT_EQ(runs[band], 1) << "pass " << pass << ", band " << band;
         }
     }
     EXPECT_NE(threadOf[0], threadOf[1]);
-    EXPECT_NE(threadOf[1], threadOf[2]);
     EXPECT_NE(threadOf[0], std::this_thread::get_id());
+    EXPECT_NE(threadOf[1], std::this_thread::get_id());
+    EXPECT_EQ(threadOf[2], std::this_thread::get_id()) << "the caller runs the last band";
+}
+
+// Scenes drawn from threads of their own share one team: their passes take turns, each whole,
+// and each caller runs the last band of its own passes.
+TEST(BandWorkers, PassesFromSeveralThreadsRunOneAfterAnotherEachWithItsCallersBand) {
+    BandWorkers workers(3);
+    std::atomic<int> bandsRunning[2] = {}; // of each caller's passes
+    const auto callPasses = [&](int me, int* failures) {
+        const auto caller = std::this_thread::get_id();
+        for (int pass = 0; pass < 300; ++pass) {
+            std::atomic<int> runs[3] = {};
+            workers.run(0, 3, [&](const BandWorkers::Band& b) {
+                ++bandsRunning[me];
+                for (int i = 0; i < 200; ++i) // long enough for another pass to overlap it
+                    if (bandsRunning[1 - me] != 0)
+                        ++*failures;
+                if ((std::this_thread::get_id() == caller) != (b.index == 2))
+                    ++*failures;
+                ++runs[b.index];
+                --bandsRunning[me];
+            });
+            for (auto& run : runs)
+                if (run != 1)
+                    ++*failures;
+        }
+    };
+    int failures[2] = {};
+    std::thread other(callPasses, 1, &failures[1]);
+    callPasses(0, &failures[0]);
+    other.join();
+    EXPECT_EQ(failures[0], 0);
+    EXPECT_EQ(failures[1], 0);
 }
 
 TEST(BandWorkers, BandsCoverEveryRowOnceInOrder) {

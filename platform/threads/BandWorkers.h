@@ -1,5 +1,5 @@
 #pragma once
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,16 +8,17 @@
 
 #include "TThread.h"
 
-// One worker thread per band, made once and kept for the life of their owner (the processors'
-// team, Processors.h), that run the passes of a frame one after another: run(first, end, work)
-// splits the rows first to end - 1 into one band per worker and calls work(band) for every
-// band, each on its own worker, and returns when all of them have finished. Passes asked for
-// from several threads run one after another.
+// A team that runs the passes of a frame one after another, on the bands of their rows:
+// run(first, end, work) splits the rows first to end - 1 into count() bands and calls
+// work(band) for every band, and returns when all of them have finished. The calling thread
+// runs the last band itself while one worker thread per other band, made once and kept for the
+// life of the team's owner (the processors' team, Processors.h), runs each of the others.
+// Passes asked for from several threads run one after another.
 //
-// A band always runs on the same worker and in the order its work gives, so a pass draws the
-// same bits however the threads are scheduled. What a band throws ends that band only, for that
-// pass; nothing is reported. The caller waits for the whole pass: a worker's writes are seen by
-// the caller, and by the next pass, once run returns.
+// A band always runs on the same worker (the last on whichever thread called run) and in the
+// order its work gives, so a pass draws the same bits however the threads are scheduled. What a
+// band throws ends that band only, for that pass; nothing is reported. The caller waits for the
+// whole pass: a worker's writes are seen by the caller, and by the next pass, once run returns.
 class BandWorkers {
 public:
     // Band `index` of a pass: its rows are from to to - 1 (none when from == to).
@@ -32,7 +33,7 @@ public:
     BandWorkers(const BandWorkers&) = delete;
     BandWorkers& operator=(const BandWorkers&) = delete;
 
-    int count() const { return static_cast<int>(workers.size()); }
+    int count() const { return bands; }
 
     // Band `index` of the rows first to end - 1: the bands follow one another without gaps, in
     // order, and their sizes differ by at most one row (truncating division of the row count).
@@ -49,13 +50,13 @@ private:
     class Worker;
     void serve(int band);
 
+    const int bands;
     std::mutex passes; // one pass at a time, whoever asks: a team may serve several scenes
-    std::mutex lock;
-    std::condition_variable started;  // a pass has begun, or the workers must end
-    std::condition_variable finished; // a band has finished
     const std::function<void(int)>* pass = nullptr;
-    std::uint64_t passNumber = 0; // counts the passes run so far
-    int running = 0;              // bands of this pass that have not finished
+    // Counts the passes begun, and once more when the workers must end: what a waiting worker
+    // watches. Written after `pass` and `ending`, so a worker that sees it change sees them.
+    std::atomic<std::uint32_t> passNumber{0};
+    std::atomic<int> running{0}; // workers' bands of this pass that have not finished
     bool ending = false;
     std::vector<std::unique_ptr<Worker>> workers;
 };

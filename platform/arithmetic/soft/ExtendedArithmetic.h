@@ -10,3 +10,6 @@ inline Extended squareRoot(Extended value) {
 
 // The software rounds to 64 bits by itself: a thread has nothing to set.
 inline void useExtendedPrecision() {}
+struct ExtendedPrecisionHere {
+    ExtendedPrecisionHere() {}
+};

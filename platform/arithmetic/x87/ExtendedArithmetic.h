@@ -28,3 +28,16 @@ constexpr unsigned short x87Extended = 0x300;      // 64-bit mantissa
 inline void useExtendedPrecision() {
     setX87ControlWord(static_cast<unsigned short>(x87ControlWord() | x87Extended));
 }
+
+// The full precision for as long as it lives, and the thread's own again afterwards: for a band
+// run on a thread that is not one of the workers, such as a window's.
+class ExtendedPrecisionHere {
+public:
+    ExtendedPrecisionHere() : saved(x87ControlWord()) { useExtendedPrecision(); }
+    ~ExtendedPrecisionHere() { setX87ControlWord(saved); }
+    ExtendedPrecisionHere(const ExtendedPrecisionHere&) = delete;
+    ExtendedPrecisionHere& operator=(const ExtendedPrecisionHere&) = delete;
+
+private:
+    unsigned short saved;
+};
