@@ -22,7 +22,8 @@ void TAntiAliasing::secondPassOverEdgeBlocks() {
 
 // The visited blocks are few and apart, which the processor does not fetch ahead by itself:
 // asked for a few rows before the pass reaches them, they come from memory side by side instead
-// of one after another. Row r's blocks are read as row r and, one row on, as the row above.
+// of one after another. Row r's blocks are read as row r and, one row on, as the row above;
+// a block with the pixels on either side of it can reach into the next line of memory.
 void TAntiAliasing::prefetchEdgeBlocks(int r) const {
     const std::uint64_t* map = edgeBlocks.data() + static_cast<std::size_t>(r) * words;
     const std::uint32_t* row = image->scanLine(r);
@@ -33,7 +34,9 @@ void TAntiAliasing::prefetchEdgeBlocks(int r) const {
             const int first =
                 edgefilter::blockFirst(width, rows.block, w * 64 + __builtin_ctzll(bits));
             __builtin_prefetch(row + first);
+            __builtin_prefetch(row + first + rows.block);
             __builtin_prefetch(above + first);
+            __builtin_prefetch(above + first + rows.block);
         }
 }
 
