@@ -31,15 +31,17 @@ struct Edges {
 } // namespace
 
 WIDE void forwardRowAvx2(const std::uint32_t* above, std::uint32_t* current,
-                         const std::uint32_t* below, int width, std::uint32_t background) {
+                         const std::uint32_t* below, int width, std::uint32_t background,
+                         std::uint64_t* map, std::uint64_t* mapAbove) {
     forwardRowOf<8>(above, current, below, width, background,
-                    Edges{_mm256_set1_epi32(static_cast<int>(background))});
+                    Edges{_mm256_set1_epi32(static_cast<int>(background))}, map, mapAbove);
 }
 
 WIDE void backwardRowAvx2(const std::uint32_t* above, std::uint32_t* current,
-                          const std::uint32_t* below, int width, std::uint32_t background) {
+                          const std::uint32_t* below, int width, std::uint32_t background,
+                          const std::uint64_t* visit, std::uint64_t* cleared) {
     backwardRowOf<8>(above, current, below, width, background,
-                     Edges{_mm256_set1_epi32(static_cast<int>(background))});
+                     Edges{_mm256_set1_epi32(static_cast<int>(background))}, visit, cleared);
 }
 #undef WIDE
 } // namespace edgefilter

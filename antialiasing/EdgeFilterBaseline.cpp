@@ -28,14 +28,16 @@ struct Edges {
 } // namespace
 
 void forwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
-                        const std::uint32_t* below, int width, std::uint32_t background) {
+                        const std::uint32_t* below, int width, std::uint32_t background,
+                        std::uint64_t* map, std::uint64_t* mapAbove) {
     forwardRowOf<4>(above, current, below, width, background,
-                    Edges{_mm_set1_epi32(static_cast<int>(background))});
+                    Edges{_mm_set1_epi32(static_cast<int>(background))}, map, mapAbove);
 }
 
 void backwardRowBaseline(const std::uint32_t* above, std::uint32_t* current,
-                         const std::uint32_t* below, int width, std::uint32_t background) {
+                         const std::uint32_t* below, int width, std::uint32_t background,
+                         const std::uint64_t* visit, std::uint64_t* cleared) {
     backwardRowOf<4>(above, current, below, width, background,
-                     Edges{_mm_set1_epi32(static_cast<int>(background))});
+                     Edges{_mm_set1_epi32(static_cast<int>(background))}, visit, cleared);
 }
 } // namespace edgefilter

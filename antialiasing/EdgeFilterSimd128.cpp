@@ -29,14 +29,16 @@ struct Edges {
 } // namespace
 
 void forwardRowSimd128(const std::uint32_t* above, std::uint32_t* current,
-                       const std::uint32_t* below, int width, std::uint32_t background) {
+                       const std::uint32_t* below, int width, std::uint32_t background,
+                       std::uint64_t* map, std::uint64_t* mapAbove) {
     forwardRowOf<8>(above, current, below, width, background,
-                    Edges{wasm_i32x4_splat(static_cast<int>(background))});
+                    Edges{wasm_i32x4_splat(static_cast<int>(background))}, map, mapAbove);
 }
 
 void backwardRowSimd128(const std::uint32_t* above, std::uint32_t* current,
-                        const std::uint32_t* below, int width, std::uint32_t background) {
+                        const std::uint32_t* below, int width, std::uint32_t background,
+                        const std::uint64_t* visit, std::uint64_t* cleared) {
     backwardRowOf<8>(above, current, below, width, background,
-                     Edges{wasm_i32x4_splat(static_cast<int>(background))});
+                     Edges{wasm_i32x4_splat(static_cast<int>(background))}, visit, cleared);
 }
 } // namespace edgefilter

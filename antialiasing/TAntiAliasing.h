@@ -27,26 +27,54 @@ public:
     void forwardRow(const std::uint32_t* above, std::uint32_t* row,
                     const std::uint32_t* below) const {
         rows.forward(above, row, below, image->pictureWidth(),
-                     static_cast<std::uint32_t>(background));
+                     static_cast<std::uint32_t>(background), nullptr, nullptr);
     }
-    // Pass 2 over one row, the same way.
+    // The same over row y, also filling pass 2's map of the blocks to visit (EdgeFilter.h): row
+    // y's, and the row above's when `withRowAbove` (that row is the same band's). Make room for
+    // the map first, with sizeEdgeBlocks, before the pass starts.
+    void forwardRowMarking(const std::uint32_t* above, std::uint32_t* row,
+                           const std::uint32_t* below, int y, bool withRowAbove) {
+        std::uint64_t* map =
+            words ? edgeBlocks.data() + static_cast<std::size_t>(y) * words : nullptr;
+        rows.forward(above, row, below, image->pictureWidth(),
+                     static_cast<std::uint32_t>(background), map,
+                     map && withRowAbove ? map - words : nullptr);
+    }
+    void sizeEdgeBlocks();
+    // Pass 2 over one row, the same way, every pixel of it.
     void backwardRow(const std::uint32_t* above, std::uint32_t* row,
                      const std::uint32_t* below) const {
         rows.backward(above, row, below, image->pictureWidth(),
-                      static_cast<std::uint32_t>(background));
+                      static_cast<std::uint32_t>(background), nullptr, nullptr);
     }
-    // All of pass 2, once pass 1 has finished everywhere.
+    // All of pass 2, once pass 1 has finished everywhere, every pixel of every row.
     void secondPass();
+
+    // Pass 2 visiting, in the inner rows of each band (all but its first and its last), only
+    // the blocks where it can rewrite a pixel (see secondPassOf), once pass 1 has run over every
+    // row with forwardRowMarking.
+    void secondPassOverEdgeBlocks();
 
     // The first and the end of the rows that both passes smooth, which they band.
     int firstRow() const { return 1; }
     int endRow() const { return image->pictureHeight() - 1; }
 
 private:
+    void secondPassOf(bool overEdgeBlocks);
+    // How many rows ahead of the pass the blocks of a row's map are asked for from memory.
+    static constexpr int prefetchRows = 2;
+    void prefetchEdgeBlocks(int y) const;
+
     const std::int32_t background;
     ImageControl* const image;
     BandWorkers& workers;
     edgefilter::Rows rows;
     // The row above and the row below each band, by band: 2 * workers rows of the picture's width.
     std::vector<std::uint32_t> bandEdges;
+    // Pass 2's map: `words` words a row, one bit per block of the backward row (EdgeFilter.h).
+    int words = 0;
+    std::vector<std::uint64_t> edgeBlocks;
+    // By band, the blocks where pass 2 turned a pixel of the last row it did into background,
+    // and those of the row it is doing.
+    std::vector<std::uint64_t> cleared;
 };

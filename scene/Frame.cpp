@@ -40,6 +40,9 @@ void TOrvane::placeSun(double angle) {
 // at the same time, the band shades once more for itself, into copies of its own: they are what
 // it reads of them, as the pass began. The first band also shades the top row and the last the
 // bottom row, which no band rewrites. Then the second pass, on the same workers.
+//
+// The second pass reads back only the blocks of pixels where it can have work, which the first
+// pass notes as it rewrites pixels (TAntiAliasing's map).
 void TOrvane::drawFrame() {
     const int pictureWidth = image->pictureWidth();
     const int pictureHeight = image->pictureHeight();
@@ -53,6 +56,7 @@ void TOrvane::drawFrame() {
         return;
     }
     bandEdges.resize(2 * static_cast<std::size_t>(workers.count()) * pictureWidth);
+    antiAliasing->sizeEdgeBlocks();
     workers.run(antiAliasing->firstRow(), antiAliasing->endRow(), [&](const BandWorkers::Band& band) {
         if (band.from >= band.to)
             return;
@@ -76,9 +80,10 @@ void TOrvane::drawFrame() {
             } else {
                 below = shadeOutside(band.to, copies + pictureWidth);
             }
-            antiAliasing->forwardRow(y == band.from ? above : live(y - 1), live(y), below);
+            antiAliasing->forwardRowMarking(y == band.from ? above : live(y - 1), live(y), below, y,
+                                            y > band.from);
         }
     });
-    antiAliasing->secondPass();
+    antiAliasing->secondPassOverEdgeBlocks();
     image->invalidate();
 }

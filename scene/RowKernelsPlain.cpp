@@ -6,6 +6,6 @@ const RowKernels& rowKernelsFor(InstructionSet) {
     static constexpr RowKernels baseline{
         rebuild::drawRowBaseline,
         shading::shadeRowBaseline,
-        {edgefilter::forwardRowBaseline, edgefilter::backwardRowBaseline}};
+        {edgefilter::forwardRowBaseline, edgefilter::backwardRowBaseline, 0}};
     return baseline;
 }

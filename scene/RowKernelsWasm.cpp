@@ -6,10 +6,10 @@ const RowKernels& rowKernelsFor(InstructionSet set) {
     static constexpr RowKernels baseline{
         rebuild::drawRowBaseline,
         shading::shadeRowBaseline,
-        {edgefilter::forwardRowBaseline, edgefilter::backwardRowBaseline}};
+        {edgefilter::forwardRowBaseline, edgefilter::backwardRowBaseline, 0}};
     static constexpr RowKernels simd128{
         rebuild::drawRowSimd128,
         shading::shadeRowSimd128,
-        {edgefilter::forwardRowSimd128, edgefilter::backwardRowSimd128}};
+        {edgefilter::forwardRowSimd128, edgefilter::backwardRowSimd128, 8}};
     return set == InstructionSet::wasmSimd128 ? simd128 : baseline;
 }

@@ -160,3 +160,40 @@ TEST_P(AntiAliasingLoops, MatchTheLiteralPassesOnPicturesFullOfEdges) {
                 << width << "x" << height << ", " << threads;
         }
 }
+
+// The second pass over the map of blocks that the first pass leaves it: a block with no edge
+// pixel as the second pass begins is still visited when that pass turns a pixel beside it into
+// background. Here the first pass turns the faint pixel below P black (its own neighbour below
+// is black), which makes P an edge of the second pass; P's faint neighbours average it to black
+// in turn. P sits at the leftmost column of a block (of four and of eight pixels, counted from
+// the right as the backward row does), so that both the pixel above it (Q, in a row without a
+// mark) and the pixel left of it (L, in the next block to the left) become edges only through P.
+TEST_P(AntiAliasingLoops, SecondPassOverMarkedBlocksFollowsPixelsTurnedBackground) {
+    const int width = 40, height = 10, x = width - 1 - 16;
+    const std::uint32_t grey = 0x404040, faint = 0x010101;
+    oracle::Picture picture(static_cast<std::size_t>(width) * height, grey);
+    const auto at = [&](oracle::Picture& p, int px, int py) -> std::uint32_t& {
+        return p[static_cast<std::size_t>(py) * width + px];
+    };
+    for (const auto& [px, py] :
+         {std::pair{x, 3}, {x - 1, 4}, {x, 4}, {x + 1, 4}, {x - 1, 5}, {x, 5}, {x + 1, 5}})
+        at(picture, px, py) = faint;
+    at(picture, x, 6) = 0;
+
+    HeadlessImage image(width, height);
+    image.setPictureSize(width, height);
+    image.pixels = picture;
+    BandWorkers workers(1);
+    TAntiAliasing pass(&image, 0, workers, rowKernelsFor(GetParam()).smoothing);
+    pass.sizeEdgeBlocks();
+    for (int y = pass.firstRow(); y < pass.endRow(); ++y)
+        pass.forwardRowMarking(image.scanLine(y - 1), image.scanLine(y), image.scanLine(y + 1), y,
+                               y > pass.firstRow());
+    pass.secondPassOverEdgeBlocks();
+
+    oracle::smooth(picture, width, height, 1);
+    EXPECT_EQ(at(picture, x, 4), 0u) << "P: (1 + 1 + 1 + 0) / 4";
+    EXPECT_EQ(at(picture, x, 3), 0x303030u) << "Q: (64 + 64 + 64 + 0) / 4";
+    EXPECT_NE(at(picture, x - 1, 4), faint) << "L";
+    EXPECT_TRUE(samePicture(image.pixels, picture, width));
+}
