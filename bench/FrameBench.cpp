@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -25,7 +24,7 @@
 #include "platform/headless/HeadlessImage.h"
 #include "platform/Processors.h"
 #include "scene/RowKernels.h"
-#include "scene/SceneView.h"
+#include "scene/SceneDescription.h"
 #include "scene/TOrvane.h"
 
 namespace {
@@ -45,8 +44,6 @@ struct Scene {
           scene(std::make_unique<TOrvane>(&image, processors,
                                           SeededScene{c.moons, true, bench::sceneSeed}, sun)) {
         moons = oracle::moonsOf(*scene);
-        for (std::int32_t depth : SceneView(*scene).depthBuffer())
-            covered += depth != INT_MIN;
     }
     const oracle::SevenBuffers& literalBuffers() {
         if (!buffers)
@@ -59,7 +56,6 @@ struct Scene {
     std::unique_ptr<TOrvane> scene;
     std::vector<oracle::Moon> moons;
     std::optional<oracle::SevenBuffers> buffers;
-    std::size_t covered = 0;
 };
 
 Scene& sceneFor(const Case& c) {
@@ -102,11 +98,6 @@ void smoothingPasses(benchmark::State& state, const Case& c) {
     }
 }
 
-// The bytes a frame moves as it is drawn today (bench/Scenes.h).
-bench::Bytes frameBytes(const Case& c) {
-    return bench::frameBytes(c, sceneFor(c).covered);
-}
-
 // What any frame must do at least: write the picture once.
 std::size_t pictureBytes(const Case& c) {
     return static_cast<std::size_t>(c.width) * c.height * 4;
@@ -131,7 +122,7 @@ void floorOf(benchmark::State& state, std::size_t readBytes, std::size_t written
 }
 
 void frameFloor(benchmark::State& state, const Case& c) {
-    const auto [read, written] = frameBytes(c);
+    const auto [read, written] = bench::frameBytes(c);
     floorOf(state, read, written);
 }
 
@@ -391,7 +382,7 @@ int main(int argc, char** argv) {
         const double physical = seconds("picture_floor/" + name);
         if (fast == 0 || floor == 0 || physical == 0)
             continue;
-        const auto [read, written] = frameBytes(c);
+        const auto [read, written] = bench::frameBytes(c);
         const double target = c.width == uhd.width ? 4e-3 : 1e-3;
         std::printf("frame %dx%d, %d moons, %d workers: %.1f ms = %.2f x the bytes it moves "
                     "(%.1f ms for %.0f MB) = %.2f x the physical floor (%.1f ms to write the "

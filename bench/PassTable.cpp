@@ -135,11 +135,11 @@ std::vector<Row> measurePasses(const Case& c, InstructionSet set) {
     rows.push_back({"first smoothing pass",
                     timed([&] { image.pixels = shaded; }, [&] { smoothing.firstPass(); }),
                     4 + 4 * firstShare, firstOperations});
-    rows.push_back({"second smoothing pass",
+    rows.push_back({"second pass, every pixel",
                     timed([&] { image.pixels = firstDone; }, [&] { smoothing.secondPass(); }),
                     4 + 4 * secondShare, secondOperations});
     std::size_t k = 0;
-    const bench::Bytes frame = bench::frameBytes(c, covered);
+    const bench::Bytes frame = bench::frameBytes(c);
     rows.push_back(
         {"frame", timed(none, [&] { scene.drawAt(bench::angles[k++ % std::size(bench::angles)]); }),
          static_cast<double>(frame.read + frame.written) / pixels,

@@ -19,15 +19,15 @@ struct Case {
 inline const Case uhd{3840, 2160, 250};
 inline const Case fullHd{1920, 1080, 100};
 
-// The bytes a frame moves as it is drawn today, read and written, given how many pixels the
-// moons cover: it reads the record (6 bytes a pixel) and writes the picture while it shades it,
-// the first smoothing pass working on rows still in the caches; the second pass reads the
-// picture back and writes the pixels it smooths (counted as the covered ones, more than there
-// are).
+// The bytes a frame moves as it is drawn today, read and written: it reads the record (6 bytes a
+// pixel) and writes the picture while it shades it, the first smoothing pass working on rows
+// still in the caches. The second pass reads back only the blocks where the first left an edge
+// (about a tenth of the picture's memory lines at 1920x1080 with 100 moons), left out here, so
+// that this is also the least any frame of this design must move.
 struct Bytes {
     std::size_t read, written;
 };
-inline Bytes frameBytes(const Case& c, std::size_t covered) {
-    return {c.pixels() * 6 + c.pixels() * 4, c.pixels() * 4 + covered * 4};
+inline Bytes frameBytes(const Case& c) {
+    return {c.pixels() * 6, c.pixels() * 4};
 }
 } // namespace bench
