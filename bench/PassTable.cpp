@@ -138,12 +138,14 @@ std::vector<Row> measurePasses(const Case& c, InstructionSet set) {
     rows.push_back({"second pass, every pixel",
                     timed([&] { image.pixels = firstDone; }, [&] { smoothing.secondPass(); }),
                     4 + 4 * secondShare, secondOperations});
+    // A frame's second pass tests only the blocks where the first left an edge, a few in a
+    // hundred, so only its averages count, as only they count in the frame's bytes.
     std::size_t k = 0;
     const bench::Bytes frame = bench::frameBytes(c);
     rows.push_back(
         {"frame", timed(none, [&] { scene.drawAt(bench::angles[k++ % std::size(bench::angles)]); }),
          static_cast<double>(frame.read + frame.written) / pixels,
-         shadingOperations + firstOperations + secondOperations});
+         shadingOperations + firstOperations + averagePerSmoothed * secondShare});
     return rows;
 }
 } // namespace
