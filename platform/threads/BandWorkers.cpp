@@ -5,17 +5,6 @@
 #include "../arithmetic/ExtendedPrecision.h"
 
 namespace {
-// Returns once `value` is no longer `old`. The standard library's wait watches the value for a
-// few rounds before it sleeps, and its notify makes no system call while nobody sleeps.
-template <class T> T waitWhile(const std::atomic<T>& value, T old) {
-    for (;;) {
-        const T now = value.load(std::memory_order_acquire);
-        if (now != old)
-            return now;
-        value.wait(old, std::memory_order_acquire);
-    }
-}
-
 // A failing band ends that band only, for this pass.
 void runBand(const std::function<void(int)>& work, int band) {
     try {
@@ -42,10 +31,30 @@ BandWorkers::BandWorkers(int count) : bands(std::max(count, 1)) {
         workers.push_back(TThread::Create<Worker>(this, band));
 }
 
+// Returns once `value` is no longer `old`. The test is made under the lock that wakeAll takes
+// after every change, so no change slips in between a test and the sleep. (The standard
+// library's own atomic wait would do without the lock, but mingw-w64's falls back to a condition
+// variable that it notifies without that lock, and a wake-up can be lost there: the team then
+// sleeps for good.)
+template <class T> T BandWorkers::waitWhile(const std::atomic<T>& value, T old) {
+    T now = value.load(std::memory_order_acquire);
+    if (now != old)
+        return now;
+    std::unique_lock<std::mutex> lock(sleep);
+    woken.wait(lock, [&] { return (now = value.load(std::memory_order_acquire)) != old; });
+    return now;
+}
+
+// Wakes whoever waits in waitWhile, once a value it may watch has changed.
+void BandWorkers::wakeAll() {
+    { const std::lock_guard<std::mutex> lock(sleep); }
+    woken.notify_all();
+}
+
 BandWorkers::~BandWorkers() {
     ending = true;
     passNumber.fetch_add(1, std::memory_order_release);
-    passNumber.notify_all();
+    wakeAll();
     // Joined while each worker is whole: one that had not yet begun would otherwise start its
     // work on an object half destroyed.
     for (auto& worker : workers)
@@ -58,7 +67,7 @@ void BandWorkers::run(int first, int end, const std::function<void(const Band& b
     pass = &bandWork;
     running.store(static_cast<int>(workers.size()), std::memory_order_relaxed);
     passNumber.fetch_add(1, std::memory_order_release);
-    passNumber.notify_all();
+    wakeAll();
 
     // The last band here rather than asleep while the others run, with the precision that the
     // workers draw in.
@@ -81,6 +90,6 @@ void BandWorkers::serve(int band) {
             return;
         runBand(*pass, band);
         if (running.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            running.notify_one();
+            wakeAll();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ public:
 private:
     class Worker;
     void serve(int band);
+    template <class T> T waitWhile(const std::atomic<T>& value, T old);
+    void wakeAll();
 
     const int bands;
     std::mutex passes; // one pass at a time, whoever asks: a team may serve several scenes
@@ -58,5 +61,8 @@ private:
     std::atomic<std::uint32_t> passNumber{0};
     std::atomic<int> running{0}; // workers' bands of this pass that have not finished
     bool ending = false;
+    // Where the workers sleep between passes, and the caller until its pass is done.
+    std::mutex sleep;
+    std::condition_variable woken;
     std::vector<std::unique_ptr<Worker>> workers;
 };
