@@ -99,3 +99,15 @@ TEST(BandWorkers, MadeAndDroppedAtOnceOrAfterAPass) {
     }
     EXPECT_EQ(BandWorkers(0).count(), 1) << "at least one worker";
 }
+
+// Many short passes back to back, as a saver's frames are: each start and each finish must wake
+// whoever sleeps for it. A wake-up lost between a worker's test and its sleep (mingw-w64's
+// atomic wait could lose one) leaves the team asleep for good, and this test hangs.
+TEST(BandWorkers, ManyShortPassesInARowAllFinish) {
+    BandWorkers team(3);
+    std::vector<int> runs(3, 0);
+    constexpr int passes = 5000;
+    for (int pass = 0; pass < passes; ++pass)
+        team.run(0, 3, [&](const BandWorkers::Band& band) { ++runs[band.index]; });
+    EXPECT_EQ(runs, std::vector<int>(3, passes));
+}
