@@ -11,6 +11,10 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 failed=() # the titles of the steps that failed, with their exit status
+# The names of the tests that failed, by build directory. CI shows only a run's last lines, and the
+# failing test's own output is far above them: the summary repeats the names so they are seen.
+failed_tests=$(mktemp)
+trap 'rm -f "$failed_tests"' EXIT
 step() { # title, then the command (often a function below) that the step runs
     local title=$1 status start=$SECONDS
     shift
@@ -23,11 +27,21 @@ step() { # title, then the command (often a function below) that the step runs
     [ "$status" -eq 0 ] || failed+=("$(printf '%-4s %s' "$status" "$title")")
 }
 
+run_ctest() { # build directory, then ctest's further options
+    local dir=$1 status=0; shift
+    ctest --test-dir "$dir" --output-on-failure --timeout 900 "$@" || status=$?
+    if [ "$status" -ne 0 ] && [ -f "$dir/Testing/Temporary/LastTestsFailed.log" ]; then
+        awk -v dir="$dir" '{ print "  " dir ": " $0 }' "$dir/Testing/Temporary/LastTestsFailed.log" \
+            >>"$failed_tests"
+    fi
+    return "$status"
+}
+
 build_and_test() { # build directory, then CMake options
     local dir=$1; shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
-    ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 900
+    run_ctest "$dir" -j"$jobs"
 }
 
 step "Installing what the checks need" \
@@ -97,14 +111,16 @@ step "The 64-bit Windows build registers every test of tests/matrix/win64.txt" \
     tests/scripts/matrix_check.sh build-win64 tests/matrix/win64.txt
 
 # Without .NET and HTML engines a new Wine prefix asks to install nothing.
+windows_suites() {
+    WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" run_ctest build-win64
+}
 step "Windows, 64-bit: the suites (the same bits as on Linux) and Orvane.scr, under Wine" \
-    env WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    ctest --test-dir build-win64 --output-on-failure --timeout 900
+    windows_suites
 
 cross_suites() { # build directory, toolchain file
     cmake -S . -B "$1" --toolchain "$2" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$1" -j"$jobs"
-    ctest --test-dir "$1" --output-on-failure --timeout 900
+    run_ctest "$1"
 }
 # The frame hashes in the suites are the 64-bit build's: the 32-bit build must draw the same bits.
 step "32-bit x86: the core suites with the 32-bit Orvane.scr's code generation, under qemu-i386" \
@@ -117,7 +133,7 @@ arm64_build() {
         -DORVANE_FULL_MATRIX=ON >/dev/null
     # make deb ARCH=arm64 builds the same directory again and keeps these options.
     make --no-print-directory build-arm64
-    ctest --test-dir build-arm64 -j"$jobs" --output-on-failure --timeout 900
+    run_ctest build-arm64 -j"$jobs"
 }
 step "arm64: the suites, orvane-render and orvane, built with clang for arm64 Linux, under qemu-aarch64" \
     arm64_build
@@ -140,6 +156,10 @@ step "WebAssembly: the frames under Node, and the page in headless Chromium (mak
 if [ ${#failed[@]} -gt 0 ]; then
     printf '\n==== %d of the steps failed (exit status, step):\n' "${#failed[@]}"
     printf '  %s\n' "${failed[@]}"
+    if [ -s "$failed_tests" ]; then
+        printf '==== The tests that failed (build directory: number:name):\n'
+        cat "$failed_tests"
+    fi
     exit 1
 fi
 printf '\n==== All checks passed\n'
