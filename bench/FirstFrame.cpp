@@ -3,8 +3,9 @@
 // has never touched before. The benchmark starts this program once per measurement, since the cost
 // lies in fresh memory, and reads what it prints.
 //
-//   orvane_first_frame WIDTHxHEIGHT MOONS [WIDTHxHEIGHT]
-//       draws the first frame; with a second size, then resizes to it and draws again
+//   orvane_first_frame [--instructions=SET] WIDTHxHEIGHT MOONS [WIDTHxHEIGHT]
+//       draws the first frame (with the widest loops unless a set is given); with a second
+//       size, then resizes to it and draws again
 //   orvane_first_frame --floor BYTES
 //       only writes BYTES of fresh memory once, with one thread per processor: the floor
 //
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "InstructionOption.h"
 #include "platform/memory/PixelMemory.h"
 #include "platform/threads/TThread.h"
 #include "platform/headless/HeadlessImage.h"
@@ -75,16 +77,21 @@ int floor(std::size_t bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InstructionSet set = widestInstructionSet();
+    if (!bench::takeInstructionsOption(argc, argv, set))
+        return 2;
     if (argc == 3 && std::strcmp(argv[1], "--floor") == 0)
         return floor(std::stoull(argv[2]));
     int width = 0, height = 0, nextWidth = 0, nextHeight = 0;
     if ((argc != 3 && argc != 4) || !parseSize(argv[1], width, height) ||
         (argc == 4 && !parseSize(argv[3], nextWidth, nextHeight))) {
-        std::fprintf(stderr, "usage: %s WIDTHxHEIGHT MOONS [WIDTHxHEIGHT] | --floor BYTES\n",
+        std::fprintf(stderr,
+                     "usage: %s [--instructions=SET] WIDTHxHEIGHT MOONS [WIDTHxHEIGHT] | --floor "
+                     "BYTES\n",
                      argv[0]);
         return 2;
     }
-    SystemProcessors processors;
+    SystemProcessors processors(TThread::processorCount(), set);
     HeadlessImage image(width, height);
     SunOrbit sun;
     TOrvane scene(&image, processors, SeededScene{std::stoi(argv[2]), true, 20261216}, sun);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BandedSmoothing.h"
+#include "InstructionOption.h"
 #include "MemoryFloor.h"
 #include "Oracle.h"
 #include "Scenes.h"
@@ -185,7 +186,9 @@ std::string helperPath() {
 
 FreshRun runFresh(const std::vector<std::string>& arguments) {
     const std::string path = helperPath();
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    // The helper draws with the set this run measures, not the widest it finds for itself.
+    std::string set = std::string("--instructions=") + nameOf(instructions);
+    std::vector<char*> argv{const_cast<char*>(path.c_str()), set.data()};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -327,26 +330,8 @@ double megabytes(double bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --instructions=baseline|avx2|avx512 measures the loops of a narrower set than the widest
-    // this processor runs.
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--instructions=", 0) != 0)
-            continue;
-        bool known = false;
-        for (InstructionSet set : supportedInstructionSets())
-            if (arg.substr(15) == nameOf(set)) {
-                instructions = set;
-                known = true;
-            }
-        if (!known) {
-            std::fprintf(stderr, "this processor does not run %s\n", arg.c_str() + 15);
-            return 2;
-        }
-        std::copy(argv + i + 1, argv + argc, argv + i);
-        --argc;
-        break;
-    }
+    if (!bench::takeInstructionsOption(argc, argv, instructions))
+        return 2;
     std::printf("instructions: %s\n", nameOf(instructions));
     registerCase(uhd);
     registerCase(fullHd);

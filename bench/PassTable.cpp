@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BandedSmoothing.h"
+#include "InstructionOption.h"
 #include "MemoryFloor.h"
 #include "OperationRates.h"
 #include "Scenes.h"
@@ -152,22 +153,14 @@ std::vector<Row> measurePasses(const Case& c, InstructionSet set) {
 
 int main(int argc, char** argv) {
     InstructionSet set = widestInstructionSet();
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        bool known = false;
-        for (InstructionSet runs : supportedInstructionSets())
-            if (arg == std::string("--instructions=") + nameOf(runs)) {
-                set = runs;
-                known = true;
-            }
-        if (!known) {
-            std::fprintf(stderr,
-                         "usage: %s [--instructions=SET] (the sets this processor runs:", argv[0]);
-            for (InstructionSet runs : supportedInstructionSets())
-                std::fprintf(stderr, " %s", nameOf(runs));
-            std::fprintf(stderr, ")\n");
-            return 2;
-        }
+    if (!bench::takeInstructionsOption(argc, argv, set))
+        return 2;
+    if (argc > 1) {
+        const bool help = std::string(argv[1]) == "--help";
+        std::fprintf(help ? stdout : stderr,
+                     "usage: %s [--instructions=SET] (the sets this processor runs: %s)\n", argv[0],
+                     bench::runnableSetNames().c_str());
+        return help ? 0 : 2;
     }
     const int threads = TThread::processorCount();
     const double bytesPerSecond = bandwidth(threads);
