@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,10 +128,12 @@ template <class A, class B>
             std::size_t differing = 0;
             for (std::size_t k = i; k < got.size(); ++k)
                 differing += got[k] != expected[k];
-            return ::testing::AssertionFailure()
-                   << differing << " pixels differ; the first at (" << i % width << ", "
-                   << i / width << "): expected 0x" << std::hex << expected[i] << ", got 0x"
-                   << got[i];
+            // Written out here: AssertionResult streams each value into a message of its own,
+            // so a std::hex given to it would be lost before the pixels.
+            std::ostringstream text;
+            text << differing << " pixels differ; the first at (" << i % width << ", " << i / width
+                 << "): expected 0x" << std::hex << expected[i] << ", got 0x" << got[i];
+            return ::testing::AssertionFailure() << text.str();
         }
     return ::testing::AssertionSuccess();
 }
