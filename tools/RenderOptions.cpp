@@ -17,7 +17,7 @@ const char* const renderUsage =
     "  --scene FILE.json     size, sun and moons from a file (- for standard input)\n"
     "                        instead of --size, --moons and --seed\n"
     "  --frames K            frames to draw, the last one written (default 1)\n"
-    "  --threads N           workers of every pass (default: the processor count)\n"
+    "  --threads N           workers of every pass, 1 to 256 (default: the processor count)\n"
     "  --no-sun              leave the sun out\n"
     "  --dump-scene FILE     write the scene as JSON, in the form that --scene reads\n"
     "                        (a file other than --out's)\n"
