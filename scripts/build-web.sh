@@ -9,7 +9,7 @@ scripts/install-deps.sh web
 # its libraries in a frozen cache that it never rebuilds.
 export NODE_PATH=/usr/share/nodejs
 cmake -S . -B build-web --toolchain cmake/web.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web -j"$(nproc)" --target orvane_web "$@"
+cmake --build build-web -j"${JOBS:-$(nproc)}" --target orvane_web "$@"
 mkdir -p out/web
 cp app/web/index.html app/web/page.js build-web/app/web/orvane.js build-web/app/web/orvane.wasm \
     build-web/app/web/orvane.worker.js out/web/

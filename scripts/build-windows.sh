@@ -14,7 +14,7 @@ for bits in "$@"; do
         *) echo "build-windows: 64 or 32, not '$bits'" >&2; exit 2 ;;
     esac
     cmake -S . -B "build-win$bits" -DCMAKE_TOOLCHAIN_FILE=$toolchain -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "build-win$bits" -j"$(nproc)"
+    cmake --build "build-win$bits" -j"${JOBS:-$(nproc)}"
     mkdir -p "out/windows/$bits-bit"
     cp "build-win$bits/app/win32/Orvane.scr" "out/windows/$bits-bit/Orvane.scr"
     echo "out/windows/$bits-bit/Orvane.scr"
