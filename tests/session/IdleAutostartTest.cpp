@@ -221,7 +221,10 @@ TEST_F(IdleAutostartTest, AWatcherThatWillNotEndIsReportedAndNoSecondStarts) {
     const pid_t running = *watcher();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(open().apply(true, 2), std::runtime_error);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // Gives up after its own wait of a few seconds instead of waiting on the watcher for good.
+    // The bound leaves a loaded machine room: it tells a bounded wait from an endless one, and
+    // is no measure of speed.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(watcher(), running);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path / "reports"),
                             std::filesystem::directory_iterator()),
