@@ -16,8 +16,8 @@
 #   make web-serve  serves out/web/ on http://127.0.0.1:8000/ (WEB_PORT=...; WEB_BIND=0.0.0.0 for
 #                every address) with the headers its threads need
 
-# The build jobs of every target (make windows and make web read it too when it is given).
-JOBS := $(shell nproc)
+# The build jobs of every target: JOBS=N on the command line or in the environment.
+JOBS ?= $(shell nproc)
 
 .PHONY: run test bench bench-plot build build-arm64 render windows deb clean check fuzz web web-serve
 

@@ -36,7 +36,14 @@ long long now() {
 }
 
 bool parseSize(const char* text, int& width, int& height) {
-    return std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+    char rest = 0;
+    return std::sscanf(text, "%dx%d%c", &width, &height, &rest) == 2 && width > 0 && height > 0;
+}
+
+// A count of nought or more, written in decimal and nothing else.
+bool parseCount(const char* text, long long& count) {
+    char rest = 0;
+    return std::sscanf(text, "%lld%c", &count, &rest) == 1 && count >= 0;
 }
 
 // The peak resident memory of this program's own memory, in kilobytes. (The getrusage figure
@@ -80,21 +87,25 @@ int main(int argc, char** argv) {
     InstructionSet set = widestInstructionSet();
     if (!bench::takeInstructionsOption(argc, argv, set))
         return 2;
-    if (argc == 3 && std::strcmp(argv[1], "--floor") == 0)
-        return floor(std::stoull(argv[2]));
+    const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
+    long long bytes = 0, moons = 0;
+    if (argc == 3 && std::strcmp(argv[1], "--floor") == 0 && parseCount(argv[2], bytes) &&
+        bytes > 0)
+        return floor(static_cast<std::size_t>(bytes));
     int width = 0, height = 0, nextWidth = 0, nextHeight = 0;
-    if ((argc != 3 && argc != 4) || !parseSize(argv[1], width, height) ||
+    if (help || (argc != 3 && argc != 4) || !parseSize(argv[1], width, height) ||
+        !parseCount(argv[2], moons) || moons > 10000 ||
         (argc == 4 && !parseSize(argv[3], nextWidth, nextHeight))) {
-        std::fprintf(stderr,
+        std::fprintf(help ? stdout : stderr,
                      "usage: %s [--instructions=SET] WIDTHxHEIGHT MOONS [WIDTHxHEIGHT] | --floor "
                      "BYTES\n",
                      argv[0]);
-        return 2;
+        return help ? 0 : 2;
     }
     SystemProcessors processors(TThread::processorCount(), set);
     HeadlessImage image(width, height);
     SunOrbit sun;
-    TOrvane scene(&image, processors, SeededScene{std::stoi(argv[2]), true, 20261216}, sun);
+    TOrvane scene(&image, processors, SeededScene{static_cast<int>(moons), true, 20261216}, sun);
     scene.step();
     const long long finished = now();
     double resizeMs = 0;

@@ -353,7 +353,14 @@ int main(int argc, char** argv) {
                             const_cast<char*>("--benchmark_enable_random_interleaving=true")};
     args.insert(args.end(), argv + 1, argv + argc);
     int count = static_cast<int>(args.size());
+    if (std::find(argv + 1, argv + argc, std::string("--help")) != argv + argc)
+        std::printf("usage: %s [--instructions=SET] [Google Benchmark's options below]\n"
+                    "  --instructions=SET   the loops to measure (this processor runs: %s)\n",
+                    argv[0], bench::runnableSetNames().c_str());
     benchmark::Initialize(&count, args.data());
+    // A mistyped option would otherwise be passed over, and a long run measure what was not meant.
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 2;
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 

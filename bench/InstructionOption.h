@@ -16,15 +16,22 @@ inline std::string runnableSetNames() {
     return names;
 }
 
-// Takes the first --instructions=SET out of argv (so that what follows reads the rest as before)
-// and puts the set in `set`. False, with the reason on stderr, for a set this processor does not
-// run or a name that is no set.
+// Takes --instructions=SET out of argv (so that what follows reads the rest as before) and puts
+// the set in `set`. False, with the reason on stderr, for a set this processor does not run, a
+// name that is no set, or the option given twice.
 inline bool takeInstructionsOption(int& argc, char** argv, InstructionSet& set) {
     const std::string prefix = "--instructions=";
-    for (int i = 1; i < argc; ++i) {
+    bool taken = false;
+    for (int i = 1; i < argc;) {
         const std::string arg = argv[i];
-        if (arg.rfind(prefix, 0) != 0)
+        if (arg.rfind(prefix, 0) != 0) {
+            ++i;
             continue;
+        }
+        if (taken) {
+            std::fprintf(stderr, "%s: --instructions is given twice\n", argv[0]);
+            return false;
+        }
         const std::string name = arg.substr(prefix.size());
         bool known = false;
         for (InstructionSet runs : supportedInstructionSets())
@@ -37,10 +44,10 @@ inline bool takeInstructionsOption(int& argc, char** argv, InstructionSet& set) 
                          argv[0], name.c_str(), runnableSetNames().c_str());
             return false;
         }
+        taken = true;
         for (int k = i; k + 1 < argc; ++k)
             argv[k] = argv[k + 1];
         argv[--argc] = nullptr;
-        return true;
     }
     return true;
 }

@@ -29,6 +29,8 @@ step() { # title, then the command (often a function below) that the step runs
 
 run_ctest() { # build directory, then ctest's further options
     local dir=$1 status=0; shift
+    # ctest keeps the list of an earlier run's failures when a later run passes.
+    rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
     ctest --test-dir "$dir" --output-on-failure --timeout 900 "$@" || status=$?
     if [ "$status" -ne 0 ] && [ -f "$dir/Testing/Temporary/LastTestsFailed.log" ]; then
         awk -v dir="$dir" '{ print "  " dir ": " $0 }' "$dir/Testing/Temporary/LastTestsFailed.log" \
