@@ -123,10 +123,14 @@ TEST(PosixFiles, FoldersAreCreatedForTheOwnerAlone) {
 
 namespace {
 // Replaces a file in a child process that receives `signal` halfway through its write; the
-// child's exit status.
-int replaceAndGetSignalled(const std::string& target, int signal, bool tidy) {
+// child's exit status. The child starts with the signal's default action, or ignoring it as a
+// process started in a shell's background ignores SIGINT. (It inherits the test runner's own
+// actions otherwise, and those depend on how the runner was started.)
+int replaceAndGetSignalled(const std::string& target, int signal, bool tidy,
+                           bool startedIgnoring = false) {
     const pid_t child = fork();
     if (child == 0) {
+        ::signal(signal, startedIgnoring ? SIG_IGN : SIG_DFL);
         if (tidy)
             standardFiles::removeTemporariesOnTermination();
         class Interrupted : public FileOperations {
@@ -187,5 +191,18 @@ TEST(PosixFiles, TerminationRemovesTheTemporaryOfAReplacement) {
             // Without the handler the temporary stays: the case the handler is there for.
             EXPECT_EQ(namesIn(folder.path).size(), tidy ? 1u : 2u) << signal;
         }
+    }
+}
+
+TEST(PosixFiles, ASignalTheProcessWasStartedToIgnoreStaysIgnored) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        TemporaryFolder folder;
+        const std::string target = folder.file("frame.png");
+        writeBytes(target, "old");
+        const int status = replaceAndGetSignalled(target, signal, true, true);
+        ASSERT_TRUE(WIFEXITED(status)) << "the ignored signal " << signal << " ended the process";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(readBytes(target), "new contents");
+        EXPECT_EQ(namesIn(folder.path).size(), 1u) << signal;
     }
 }
